@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("sproutle " SPROUTLE_VERSION);
+  return 0;
+}
