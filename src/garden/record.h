@@ -1,0 +1,83 @@
+#pragma once
+// The Garden record: everything a garden knows, as kept in the save. Field order follows the stored
+// JSON. A plot's plant points into the plant catalogue, so a record never holds an unknown plant.
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "garden/catalogue.h"
+
+namespace sproutle::garden {
+
+struct Plot {
+  const Plant* plant = nullptr;  // nullptr: an empty plot
+  double grown = 0;              // seconds of growth done at speed 1, 0 to the plant's grow
+  double water = 0;              // seconds of watering left; watered while above 0
+
+  bool operator==(const Plot&) const = default;
+};
+
+struct Want {
+  std::string plant;  // plant id
+  int n = 2;          // how many are wanted
+  int got = 0;        // how many have been delivered, 0 to n
+
+  bool operator==(const Want&) const = default;
+};
+
+struct Request {
+  std::int64_t id = 0;
+  std::string who;          // villager name
+  std::vector<Want> wants;  // 1 or 2, each plant at most once
+  double coins = 0;         // reward on claiming
+  double xp = 0;
+
+  bool operator==(const Request&) const = default;
+};
+
+struct Perk {
+  std::string id;  // upgrade id
+  int level = 0;   // 1 to the upgrade's max
+
+  bool operator==(const Perk&) const = default;
+};
+
+struct HarvestCount {
+  std::string plant;  // plant id
+  double count = 0;
+
+  bool operator==(const HarvestCount&) const = default;
+};
+
+struct GardenRecord {
+  int v = 1;
+  std::array<std::optional<Plot>, plotSlots> plots{};  // nullopt: a locked plot
+  double coins = 0;
+  double xp = 0;  // experience within the current level; keeps growing at level 30
+  int level = 1;
+  std::vector<Perk> perks;  // in order of first purchase; absent ids are at level 0
+  std::vector<Request> orders;
+  std::vector<std::string> decor;         // decoration ids in order of purchase
+  std::vector<HarvestCount> harvested;    // in order of first harvest
+  double total = 0;                       // harvests, manual and by fairies
+  double earned = 0;                      // coins from harvests and claimed requests
+  std::string lastSeed = "moonbell";
+  double time = 0;    // seconds the garden has been advanced
+  double fairyT = 0;  // seconds toward the next fairy harvest
+  std::int64_t nextId = 1;
+  std::uint32_t rng = 0;  // the seeded generator's state
+
+  bool operator==(const GardenRecord&) const = default;
+};
+
+// The stored JSON form. Whole numbers are written without a fraction.
+nlohmann::ordered_json toJson(const GardenRecord& record);
+// Reads any JSON value as a Garden record; damaged or missing parts get the safe readings listed at
+// the top of record.cpp. (A Garden restored from it also tops its requests up to the due count.)
+GardenRecord gardenRecordFromJson(const nlohmann::ordered_json& json);
+
+}  // namespace sproutle::garden
