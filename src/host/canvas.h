@@ -3,6 +3,7 @@
 // line width (default 1), cap (default butt), join (default miter), dash, global opacity and the
 // transform, all saved and restored together. What a drawing leaves set stays set.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,7 @@ class Image {
   const unsigned char* data() const;  // rows of `stride()` bytes, native-endian ARGB32
   unsigned char* data();
   int stride() const;
+  void markDirty();  // after writing through data()
   void clear();
   bool writePng(const std::string& path) const;
 
@@ -149,12 +151,21 @@ class Canvas {
   void strokeText(std::string_view text, double x, double y);
   double measureText(std::string_view text);
 
+  // Runs `draw` with the source set to `paint` at the current opacity and the canvas's own path set
+  // aside: whatever `draw` paints with the source lands like a fill (text and custom shapes use it).
+  // Skipped while the transform is singular.
+  void paintWith(const Paint& paint, const std::function<void(cairo_t*)>& draw);
+  // Sets the current line width, cap, join, miter limit and dash on the raw context.
+  void applyStrokeState();
+
   cairo_t* raw() { return cr_; }
 
  private:
   struct State;
   void applyPaint(const Paint& paint);
-  void applyStrokeState();
+  void paintSource(const Paint& paint, const std::function<void(cairo_t*)>& draw);
+  void setMatrix(const Matrix& m);
+  bool singular() const;
   Image* target_;
   cairo_t* cr_;
   std::vector<State> stack_;
