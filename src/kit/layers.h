@@ -1,0 +1,141 @@
+#pragma once
+// The window's stack of layers, each holding a tree (or a painter drawn every frame), with its own
+// input rule. A tree layer is drawn into cached surfaces and redrawn only when it changed: its tree
+// was replaced, or an animation, a hover, a press, a scroll or typing is under way.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/canvas.h"
+#include "kit/box.h"
+#include "kit/live_state.h"
+
+namespace sproutle::kit {
+
+enum class InputRule {
+  None,     // presses pass through everywhere
+  Buttons,  // takes presses only on its buttons
+  Content,  // takes presses on what it draws (fills, borders, texts, images, buttons, solid boxes)
+  Window,   // takes every press over the whole window
+};
+
+struct Click {
+  int layer = 0;
+  std::string action;
+  std::string arg;
+};
+
+struct PointerResult {
+  bool taken = false;  // a layer took the press; nothing below it sees it
+  int layer = -1;      // the layer that took it
+  std::optional<Click> click;  // an enabled button was pressed
+};
+
+struct KeyResult {
+  bool consumed = false;  // a focused text field used the key
+  std::optional<Click> click;  // Enter in a field with a submit action
+};
+
+struct ButtonInfo {
+  int layer = 0;
+  std::string action, arg;
+  std::string label;  // the visible text lines, joined by "\n"
+  bool enabled = true;
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+struct TextInfo {
+  int layer = 0;
+  std::string text;  // as displayed: capitals applied, bold runs as plain text
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+using Painter = std::function<void(host::Canvas& canvas, double nowMs)>;
+
+class Layers {
+ public:
+  // `clock` gives monotonic milliseconds (the platform's frame clock).
+  explicit Layers(std::function<double()> clock);
+  ~Layers();
+  Layers(const Layers&) = delete;
+  Layers& operator=(const Layers&) = delete;
+
+  // Window size in logical pixels and device pixels per logical pixel; lays every tree out again.
+  void resize(double width, double height, double scale);
+  double width() const { return width_; }
+  double height() const { return height_; }
+  double scale() const { return scale_; }
+
+  // Shows `tree` in layer `z`, replacing what it held. Scroll positions of containers with the same
+  // id are kept (clamped to the new content); animations start for ids new to the layer.
+  void show(int z, Box tree, InputRule rule);
+  // A layer drawn by a function every frame (never cached).
+  void showPainter(int z, Painter painter, InputRule rule = InputRule::None);
+  void hide(int z);
+  bool visible(int z) const;
+  void setInputRule(int z, InputRule rule);
+  const Box* tree(int z) const;
+  // Forces a redraw of the layer (for drawings whose art changed without a new tree).
+  void invalidate(int z);
+
+  // Enables every button of layer `z` that carries a cost when `money` covers it, disables it
+  // otherwise; buttons without a cost keep their state. True when anything changed.
+  bool updateCosts(int z, double money);
+
+  // Draws every visible layer, bottom to top, onto a frame in device pixels.
+  void compose(host::Canvas& frame);
+  // Whether a later frame would differ (animations, transitions, painters).
+  bool needsFrame() const;
+  // How many times layer `z` was drawn into its cache.
+  int paintCount(int z) const;
+
+  // Input, in logical pixels. A press on an enabled button answers its click at once.
+  PointerResult pointerDown(double x, double y);
+  void pointerMove(double x, double y);
+  void pointerUp(double x, double y);
+  // Scrolls the innermost scroll container under the point; true when one took it.
+  bool wheel(double x, double y, double deltaY);
+  KeyResult keyDown(const std::string& key);  // "Backspace", "Enter", "Escape", ...
+  bool textInput(const std::string& utf8);
+  bool wantsTextInput() const;  // a text field has the focus
+
+  std::string fieldText(const std::string& id) const;
+  void scrollTo(const std::string& id, double y);
+  double scrollPosition(const std::string& id) const;
+
+  // For automation: every visible button and text run, topmost layer first.
+  std::vector<ButtonInfo> buttons() const;
+  std::vector<TextInfo> texts() const;
+
+ private:
+  struct Layer;
+  Layer* find(int z);
+  const Layer* find(int z) const;
+  Layer& ensure(int z);
+  void relayout(Layer& layer);
+  void redraw(Layer& layer);
+  void startAnimations(Layer& layer, const Box& box);
+  void focusField(Layer* layer, const std::string& id);
+  Layer* topmostTaking(double x, double y);
+  double now() const { return clock_(); }
+
+  std::function<double()> clock_;
+  double width_ = 560, height_ = 900, scale_ = 1;
+  std::map<int, std::unique_ptr<Layer>> layers_;
+  // Pointer state.
+  std::string hoverId_;
+  int hoverLayer_ = -1;
+  std::string heldId_;
+  int heldLayer_ = -1;
+  std::string dragScrollId_;
+  int dragLayer_ = -1;
+  double dragLastY_ = 0;
+  bool pointerDown_ = false;
+  int focusLayer_ = -1;
+  std::string focusId_;
+};
+
+}  // namespace sproutle::kit
