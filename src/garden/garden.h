@@ -16,14 +16,14 @@ namespace sproutle::garden {
 
 // One queued event. `t` names the kind: "plant", "water", "harvest", "level" or "order".
 struct Event {
-  std::string t;
+  std::string t{};
   int plot = -1;           // "plant", "water", "harvest"
   double coins = 0;        // "harvest": coins paid, golden soil included
   double xp = 0;           // "harvest": the plant's catalogue xp (a fairy harvest adds half of it)
-  std::string_view plant;  // "harvest": plant id
+  std::string_view plant{};  // "harvest": plant id
   bool automatic = false;  // "harvest": the record's `auto`, yes for a fairy harvest
   int level = 0;           // "level": the level just reached
-  std::vector<std::string_view> unlocks;  // "level": names of the plants that open at it
+  std::vector<std::string_view> unlocks{};  // "level": names of the plants that open at it
   std::int64_t id = 0;                    // "order": a complete request
 
   bool operator==(const Event&) const = default;
