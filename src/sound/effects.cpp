@@ -1,0 +1,34 @@
+#include "sound/effects.h"
+
+namespace sproutle::sound {
+namespace {
+
+// Notes of one shape played one after another.
+Effect run(std::vector<double> frequencies, Wave wave, double duration, double peak, double spacing) {
+  Effect effect;
+  for (std::size_t i = 0; i < frequencies.size(); ++i)
+    effect.tones.push_back({frequencies[i], 0, wave, duration, peak, spacing * double(i)});
+  return effect;
+}
+
+// Each harvest sounds at its own pitch: a rising sine and a quiet triangle an octave up.
+Effect harvest(double f) {
+  return {{{f, 1.5 * f, Wave::sine, 0.12, 0.12, 0}, {2 * f, 0, Wave::triangle, 0.08, 0.04, 0.04}}, std::nullopt};
+}
+
+}  // namespace
+
+std::optional<Effect> effectNamed(std::string_view name, const std::function<double()>& random) {
+  if (name == "plant") return Effect{{{330, 220, Wave::triangle, 0.12, 0.1}}, EffectNoise{0.08, 0.12, 600}};
+  if (name == "water") return Effect{{{990, 1320, Wave::sine, 0.12, 0.05}}, EffectNoise{0.35, 0.12, 2400}};
+  if (name == "harvest") return harvest(660 + 220 * random());
+  if (name == "coin") return run({1047, 1319, 1568}, Wave::triangle, 0.12, 0.08, 0.06);
+  if (name == "level") return run({659, 784, 988}, Wave::triangle, 0.15, 0.1, 0.07);
+  if (name == "levelup") return run({523, 659, 784, 1047, 1319}, Wave::triangle, 0.22, 0.12, 0.09);
+  if (name == "buy")
+    return Effect{{{988, 0, Wave::square, 0.08, 0.05, 0}, {1319, 0, Wave::square, 0.14, 0.05, 0.07}}, std::nullopt};
+  if (name == "ui") return Effect{{{740, 0, Wave::triangle, 0.05, 0.07}}, std::nullopt};
+  return std::nullopt;
+}
+
+}  // namespace sproutle::sound
