@@ -114,6 +114,8 @@ TextSize TextLayout::size() const {
   return TextSize{pixels(logical.width), pixels(logical.height), pixels(pango_layout_get_baseline(layout_))};
 }
 
+std::string TextLayout::text() const { return layout_ ? pango_layout_get_text(layout_) : ""; }
+
 int TextLayout::lineCount() const { return layout_ ? pango_layout_get_line_count(layout_) : 0; }
 
 void TextLayout::fill(Canvas& canvas, double x, double y, const Paint& paint) const {

@@ -46,6 +46,7 @@ class TextLayout {
 
   TextSize size() const;
   int lineCount() const;
+  std::string text() const;  // as laid out, runs joined
   // Draws with the top-left corner at (x, y) in the canvas's current transform and opacity.
   void fill(Canvas& canvas, double x, double y, const Paint& paint) const;
   void stroke(Canvas& canvas, double x, double y, const Paint& paint, double width) const;
