@@ -1,0 +1,35 @@
+#pragma once
+// The garden's short-lived feedback: floating texts ("pops") that rise and fade over 1.1 s, and
+// sparks that fly, fall and fade over 0.7 s.
+#include <string>
+#include <vector>
+
+#include "host/canvas.h"
+
+namespace sproutle::scene {
+
+inline constexpr double kPopLife = 1.1;    // seconds
+inline constexpr double kSparkLife = 0.7;  // seconds
+inline constexpr double kSparkGravity = 160;  // px/s²
+
+struct Pop {
+  double x = 0, y = 0;  // where the text starts, logical px
+  std::string text;     // may be empty: then only its sparks show
+  double t = 0;         // age, seconds
+  std::string color;
+};
+
+struct Spark {
+  double x = 0, y = 0;    // centre, logical px
+  double vx = 0, vy = 0;  // px/s, y downwards
+  double t = 0;           // age, seconds
+  std::string color;
+};
+
+// Ages and moves each spark by dt, draws it fading, then drops the ones that have lived out.
+void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double dt);
+
+// Ages each pop by dt, draws it risen 0.7 cells a second and fading, then drops the lived-out ones.
+void stepAndDrawPops(host::Canvas& canvas, std::vector<Pop>& pops, double dt, double cell);
+
+}  // namespace sproutle::scene

@@ -1,0 +1,220 @@
+#include "scene/scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "scene/colors.h"
+#include "scene/fairy.h"
+#include "scene/primitives.h"
+#include "scene/sky.h"
+
+namespace sproutle::scene {
+
+using host::Canvas;
+
+namespace {
+
+constexpr double kLargestCell = 112;
+constexpr std::string_view kFontFamilies = "Fredoka, system-ui, sans-serif";
+
+int decorationPosition(std::string_view id) {
+  for (std::size_t n = 0; n < garden::decorations.size(); ++n) {
+    if (garden::decorations[n].id == id) return static_cast<int>(n);
+  }
+  return -1;
+}
+
+}  // namespace
+
+Scene::Scene(RandomSource random, LocalClock clock) : random_(std::move(random)), clock_(std::move(clock)) {}
+
+void Scene::layout(double width, double height, double top, double bottom, double scale) {
+  const double band = height - top - bottom;
+  cell = static_cast<int>(std::floor(std::min({(width - 24) / 4.4, band / 6.5, kLargestCell})));
+  ox = static_cast<int>(roundHalfUp((width - 4 * cell) / 2));
+  oy = static_cast<int>(roundHalfUp(top + 1.1 * cell + (band - 6.5 * cell) / 2 + 0.2 * cell));
+  W = width;
+
+  // A one-pixel change keeps the old art, drawn slightly scaled.
+  const int art = static_cast<int>(roundHalfUp(cell * scale));
+  if (!art_ || std::abs(art - artSize) > 1) {
+    art_ = buildArt(art);
+    artSize = art;
+  }
+}
+
+int Scene::plotAt(double x, double y) const {
+  if (cell <= 0) return -1;
+  const double column = std::floor((x - ox) / cell), row = std::floor((y - oy) / cell);
+  if (!(column >= 0 && row >= 0 && column < garden::plotColumns && row < garden::plotRows)) return -1;
+  return static_cast<int>(row) * garden::plotColumns + static_cast<int>(column);
+}
+
+Point Scene::plotCenter(int i) const {
+  return {ox + (i % garden::plotColumns + 0.5) * cell, oy + (i / garden::plotColumns + 0.5) * cell};
+}
+
+void Scene::pop(int plot, const std::string& text, const std::string& color) {
+  const Point c = plotCenter(plot);
+  pops.push_back({c.x, c.y - 0.3 * cell, text, 0, color});
+  for (int k = 0; k < 10; ++k) {
+    const double angle = random_() * 2 * std::numbers::pi;
+    const double speed = 40 + random_() * 90;
+    sparks.push_back({c.x, c.y - 0.2 * cell, std::cos(angle) * speed, std::sin(angle) * speed - 60, 0, color});
+  }
+}
+
+const host::Image& Scene::background(double width, double height, double scale, double u) {
+  BackgroundInputs inputs{width, height, scale, u, double(cell), double(ox), double(oy), look ? &*look : nullptr};
+  std::string key = backgroundKey(inputs);
+  if (key != bgKey_ || !bg_.valid()) {
+    const int w = static_cast<int>(roundHalfUp(width * scale)), h = static_cast<int>(roundHalfUp(height * scale));
+    if (!bg_.valid() || bg_.width() != w || bg_.height() != h) bg_ = host::Image(w, h);
+    drawBackground(bg_, inputs);
+    bgKey_ = std::move(key);
+  }
+  return bg_;
+}
+
+const SceneSprites& Scene::getSprites(double scale, double decorSize) {
+  const std::string key = spritesKey(cell, scale, decorSize);
+  if (!sprites_ || sprites_->key != key) sprites_ = buildSceneSprites(cell, scale, decorSize);
+  return *sprites_;
+}
+
+void Scene::render(Canvas& canvas, const garden::Garden& garden, double width, double height, double scale,
+                   double dt, int nextPlot, const std::string& priceText) {
+  time += dt;
+  const double u = daylight(clock_());
+
+  {
+    host::CanvasSaver saved(canvas);
+    canvas.resetTransform();
+    canvas.drawImage(background(width, height, scale, u), 0, 0);
+  }
+  drawDecorations(canvas, garden, scale);
+  if (ornament) drawOrnament(canvas);
+  drawPlots(canvas, garden, dt, nextPlot, priceText);
+  drawFairies(canvas, garden);
+  drawFireflies(canvas, width, height, u, time);
+  stepAndDrawSparks(canvas, sparks, dt);
+  stepAndDrawPops(canvas, pops, dt, cell);
+  drawNightTint(canvas, width, height, u);
+}
+
+void Scene::drawDecorations(Canvas& canvas, const garden::Garden& garden, double scale) {
+  const double c = cell;
+  const double p = roundHalfUp(std::min(0.95 * W / 8, 0.85 * c));
+  const SceneSprites& sprites = getSprites(scale, p);
+  for (const std::string& id : garden.s.decor) {
+    const int n = decorationPosition(id);
+    auto sprite = sprites.decor.find(id);
+    if (n < 0 || sprite == sprites.decor.end()) continue;
+    canvas.drawImage(sprite->second, W * (n + 0.5) / 8 - 0.65 * p, oy - 0.3 * c - 1.2 * p, 1.3 * p, 1.3 * p);
+  }
+}
+
+void Scene::drawOrnament(Canvas& canvas) {
+  const double s = std::min(0.42 * cell, 0.07 * W);
+  const double x = ox - 0.05 * cell + 0.2 * s;
+  const double y = oy - 0.75 * cell + 3 * std::sin(1.6 * time);
+  canvas.beginPath();
+  canvas.arc(x, y, 1.3 * s, 0, 2 * std::numbers::pi);
+  canvas.setFillStyle(ornament->glow);
+  canvas.setGlobalAlpha(0.35);
+  canvas.fill();
+  canvas.setGlobalAlpha(1);
+  if (motifPainter_) motifPainter_(canvas, ornament->motif, x, y, s, ornament->c1, ornament->c2);
+}
+
+void Scene::drawPlots(Canvas& canvas, const garden::Garden& garden, double dt, int nextPlot,
+                      const std::string& priceText) {
+  const double c = cell;
+  for (int i = 0; i < garden::plotSlots; ++i) {
+    const double x = ox + (i % garden::plotColumns) * c, y = oy + (i / garden::plotColumns) * c;
+    const auto& plot = garden.s.plots[i];
+    if (!plot) {
+      drawLockedPlot(canvas, x, y, i == nextPlot, priceText);
+      continue;
+    }
+    if (art_) canvas.drawImage(plot->water > 0 ? art_->wet : art_->soil, x, y, c, c);
+    if (i == selected) {
+      canvas.setStrokeStyle("#fff");
+      canvas.setLineWidth(3);
+      canvas.setGlobalAlpha(0.6 + 0.3 * std::sin(8 * time));
+      canvas.beginPath();
+      canvas.roundRect(x + 2, y + 2, c - 4, c - 4, 0.18 * c);
+      canvas.stroke();
+      canvas.setGlobalAlpha(1);
+    }
+    if (plot->plant) drawPlant(canvas, garden, i, x, y, dt);
+  }
+}
+
+void Scene::drawLockedPlot(Canvas& canvas, double x, double y, bool forSale, const std::string& priceText) {
+  const double c = cell;
+  if (!forSale) {
+    canvas.setGlobalAlpha(0.22);
+    if (art_) canvas.drawImage(art_->locked, x, y, c, c);
+    canvas.setGlobalAlpha(1);
+    return;
+  }
+  if (art_) canvas.drawImage(art_->locked, x, y, c, c);
+  canvas.setFillStyle("rgba(255,255,255,.9)");
+  canvas.setTextAlign(host::TextAlign::Center);
+  canvas.setTextBaseline(host::TextBaseline::Middle);
+  canvas.setFont({roundHalfUp(0.32 * c), 700, std::string(kFontFamilies)});
+  canvas.fillText("+", x + c / 2, y + 0.4 * c);
+  canvas.setFont({roundHalfUp(0.17 * c), 600, std::string(kFontFamilies)});
+  canvas.fillText(priceText, x + c / 2, y + 0.68 * c);
+}
+
+void Scene::drawPlant(Canvas& canvas, const garden::Garden& garden, int i, double x, double y, double dt) {
+  const double c = cell;
+  const auto& plot = *garden.s.plots[i];
+  const bool ready = garden.ready(i);
+  const double progress = garden.progress(i);
+  const double bob = ready ? 0.03 * c * std::sin(4 * time + i) : 0;
+  const double sway = 0.04 * std::sin(1.6 * time + 1.3 * i);
+
+  if (ready) {
+    const SceneSprites& sprites = *sprites_;
+    canvas.drawImage(sprites.glow, x - 0.1 * c, y - 0.15 * c, 1.2 * c, 1.2 * c);
+  }
+  if (const host::Image* sprite = art_ ? art_->plant(plot.plant->id, stageIndex(progress, ready)) : nullptr) {
+    host::CanvasSaver saved(canvas);
+    canvas.translate(x + c / 2, y + 0.8 * c + bob);
+    canvas.rotate(sway);
+    canvas.drawImage(*sprite, -c / 2, -kFootDepth * c, c, 1.25 * c);
+  }
+
+  if (ready) {
+    // About two sparks a second from each ready plant.
+    if (random_() < 2 * dt) {
+      sparks.push_back({x + c * (0.3 + 0.4 * random_()), y + 0.3 * c, 0, -30, 0, std::string(plot.plant->hi)});
+    }
+    return;
+  }
+  canvas.setFillStyle("rgba(20,14,10,.55)");
+  canvas.beginPath();
+  canvas.roundRect(x + 0.18 * c, y + 0.84 * c, 0.64 * c, 0.08 * c, 0.04 * c);
+  canvas.fill();
+  canvas.setFillStyle(plot.water > 0 ? "#5cc8ff" : "#8be07a");
+  canvas.beginPath();
+  canvas.roundRect(x + 0.18 * c, y + 0.84 * c, 0.64 * c * std::max(0.06, progress), 0.08 * c, 0.04 * c);
+  canvas.fill();
+}
+
+void Scene::drawFairies(Canvas& canvas, const garden::Garden& garden) {
+  const int fairies = garden.perk("fairy");
+  if (fairies <= 0) return;
+  const double f = 0.09 * cell;
+  const SceneSprites& sprites = *sprites_;
+  for (int e = 0; e < fairies; ++e) {
+    const FairyPlace place = fairyPlace(e, time, cell, ox, oy);
+    canvas.drawImage(sprites.fairy[place.frame], place.x - 3.5 * f, place.y - 3.5 * f, 7 * f, 7 * f);
+  }
+}
+
+}  // namespace sproutle::scene

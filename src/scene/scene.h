@@ -1,0 +1,93 @@
+#pragma once
+// The Scene: draws the whole garden once per frame and maps pointer positions to plots. It owns the
+// grid geometry, the floating texts and sparks, and three caches (background, art set, sprites),
+// each rebuilt only when its key changes.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "garden/garden.h"
+#include "host/canvas.h"
+#include "host/local_time.h"
+#include "scene/art_set.h"
+#include "scene/feedback.h"
+#include "scene/looks.h"
+#include "scene/scene_sprites.h"
+
+namespace sproutle::scene {
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+// Uniform in [0, 1); the platform's plain random source, never the garden's generator.
+using RandomSource = std::function<double()>;
+// The local date and time now.
+using LocalClock = std::function<host::LocalTime()>;
+
+inline constexpr std::string_view kPopGold = "#ffe48a";
+
+class Scene {
+ public:
+  Scene(RandomSource random, LocalClock clock);
+
+  // Fits the grid in the window between the bands kept for the HUD (top) and the tools (bottom),
+  // and rebuilds the art set when the art size moves by more than one device pixel.
+  void layout(double W, double H, double top, double bottom, double scale);
+
+  // The plot under a logical point, or -1. Left and top edges belong to the plot.
+  int plotAt(double x, double y) const;
+  Point plotCenter(int i) const;
+
+  // Floating text over a plot with ten sparks; an empty text shows only the sparks.
+  void pop(int plot, const std::string& text, const std::string& color = std::string(kPopGold));
+
+  // One frame. The canvas is already scaled by `scale`, so drawing takes logical px. dt is at most
+  // 0.1 s; nextPlot is the plot offered for sale (-1: none), priceText its price.
+  void render(host::Canvas& surface, const garden::Garden& garden, double W, double H, double scale, double dt,
+              int nextPlot, const std::string& priceText);
+
+  // The background image for the window and daylight, redrawn only when its key changes.
+  const host::Image& background(double W, double H, double scale, double u);
+  const std::string& bgKey() const { return bgKey_; }
+
+  // The Scene sprites for the current cell, redrawn only when cell, scale or decoration size change.
+  const SceneSprites& getSprites(double scale, double decorSize);
+
+  // The art set (none before the first layout).
+  const ArtSet* art() const { return art_ ? &*art_ : nullptr; }
+
+  // Who draws ornament motifs; until set, an ornament shows only its glow.
+  void setMotifPainter(MotifPainter painter) { motifPainter_ = std::move(painter); }
+
+  int cell = 64;
+  int ox = 0, oy = 0;
+  double time = 0;  // sum of all frame steps received
+  int artSize = 0;  // device px
+  double W = 400;
+  std::vector<Pop> pops;
+  std::vector<Spark> sparks;
+  int selected = -1;
+  std::optional<GardenLook> look;
+  std::optional<Ornament> ornament;
+
+ private:
+  void drawDecorations(host::Canvas& canvas, const garden::Garden& garden, double scale);
+  void drawOrnament(host::Canvas& canvas);
+  void drawPlots(host::Canvas& canvas, const garden::Garden& garden, double dt, int nextPlot,
+                 const std::string& priceText);
+  void drawLockedPlot(host::Canvas& canvas, double x, double y, bool forSale, const std::string& priceText);
+  void drawPlant(host::Canvas& canvas, const garden::Garden& garden, int i, double x, double y, double dt);
+  void drawFairies(host::Canvas& canvas, const garden::Garden& garden);
+
+  RandomSource random_;
+  LocalClock clock_;
+  MotifPainter motifPainter_;
+  std::optional<ArtSet> art_;
+  host::Image bg_;
+  std::string bgKey_;
+  std::optional<SceneSprites> sprites_;
+};
+
+}  // namespace sproutle::scene
