@@ -1,0 +1,36 @@
+#pragma once
+// The command line:
+//   sproutle [--headless] [--size WxH] [--scale S] [--data-dir DIR] [--now ISO-8601-local]
+//            [--automation] [--version] [--help]
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sproutle::app {
+
+struct Options {
+  bool headless = false;
+  double width = 560, height = 900;  // logical pixels
+  double scale = 1;                  // device pixels per logical pixel (headless only)
+  std::string dataDir;               // empty: the default data folder
+  std::optional<double> nowMs;       // wall-clock start, ms since 1970 UTC
+  bool automation = false;
+  bool version = false;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;
+  std::string error;  // set when options is empty
+};
+
+// `args` excludes the program name. Accepts "--name value" and "--name=value".
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+// "2026-04-05", "2026-04-05T09:30", "2026-04-05T09:30:15" or with ".250" seconds, in local time.
+std::optional<double> parseLocalIsoTime(const std::string& text);
+
+std::string usageText();
+std::string versionText();
+
+}  // namespace sproutle::app
