@@ -1,0 +1,31 @@
+#pragma once
+// What an automation driver (or a test) can do to the window from outside: move time, send input
+// and lifetime events, resize, and take a screenshot. Both platforms offer it.
+#include <string>
+
+namespace sproutle::host {
+
+class DrivenWindow {
+ public:
+  virtual ~DrivenWindow() = default;
+  // Lets `ms` milliseconds pass (virtual time headless, real time with a window), running frames and
+  // timers in due order. Answers the number of frames that ran.
+  virtual int advance(double ms) = 0;
+  virtual void pointerDown(double x, double y) = 0;
+  virtual void pointerUp(double x, double y) = 0;
+  virtual void pointerMove(double x, double y) = 0;
+  virtual void keyDown(const std::string& key) = 0;
+  virtual void textInput(const std::string& utf8) = 0;
+  virtual void hide() = 0;
+  virtual void show() = 0;
+  virtual void focus() = 0;
+  // The game's closing handler runs; afterwards closed() is true and nothing more runs.
+  virtual void close() = 0;
+  virtual bool closed() const = 0;
+  // Logical size; scale is ignored by a real window, whose scale comes from the display.
+  virtual void resize(double width, double height, double scale) = 0;
+  // Writes the last presented frame, in device pixels, as PNG. Empty on success, else why not.
+  virtual std::string writeScreenshot(const std::string& path) const = 0;
+};
+
+}  // namespace sproutle::host
