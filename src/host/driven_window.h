@@ -22,7 +22,8 @@ class DrivenWindow {
   // The game's closing handler runs; afterwards closed() is true and nothing more runs.
   virtual void close() = 0;
   virtual bool closed() const = 0;
-  // Logical size; scale is ignored by a real window, whose scale comes from the display.
+  // Logical size; a scale <= 0 keeps the current one. A real window ignores the scale, which
+  // comes from its display.
   virtual void resize(double width, double height, double scale) = 0;
   // Writes the last presented frame, in device pixels, as PNG. Empty on success, else why not.
   virtual std::string writeScreenshot(const std::string& path) const = 0;
