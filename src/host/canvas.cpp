@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <unordered_map>
 
 #include "host/text.h"
 
@@ -601,6 +602,17 @@ TextStyle styleOf(const Font& font) {
   return style;
 }
 
+// Labels are drawn again every frame with the same text and font, so the layouts of this thread's
+// recent labels are kept; the cache starts afresh when it grows past a screenful of labels.
+const TextLayout& cachedLayout(std::string_view text, const Font& font) {
+  thread_local std::unordered_map<std::string, TextLayout> cache;
+  std::string key = std::to_string(font.size) + '|' + std::to_string(font.weight) + '|' + font.family + '|';
+  key += text;
+  if (auto found = cache.find(key); found != cache.end()) return found->second;
+  if (cache.size() >= 256) cache.clear();
+  return cache.try_emplace(std::move(key), std::string(text), styleOf(font)).first->second;
+}
+
 }  // namespace
 
 // Where the layout's top-left corner goes so that (x, y) is its anchor under the align and baseline.
@@ -622,21 +634,21 @@ static std::pair<double, double> textOrigin(const TextSize& size, TextAlign alig
 
 void Canvas::fillText(std::string_view text, double x, double y) {
   if (!finite({x, y}) || text.empty()) return;
-  TextLayout layout(std::string(text), styleOf(state_->font));
+  const TextLayout& layout = cachedLayout(text, state_->font);
   auto [left, top] = textOrigin(layout.size(), state_->textAlign, state_->textBaseline, x, y);
   layout.fill(*this, left, top, state_->fill);
 }
 
 void Canvas::strokeText(std::string_view text, double x, double y) {
   if (!finite({x, y}) || text.empty()) return;
-  TextLayout layout(std::string(text), styleOf(state_->font));
+  const TextLayout& layout = cachedLayout(text, state_->font);
   auto [left, top] = textOrigin(layout.size(), state_->textAlign, state_->textBaseline, x, y);
   layout.stroke(*this, left, top, state_->stroke, state_->lineWidth);
 }
 
 double Canvas::measureText(std::string_view text) {
   if (text.empty()) return 0;
-  return TextLayout(std::string(text), styleOf(state_->font)).size().width;
+  return cachedLayout(text, state_->font).size().width;
 }
 
 }  // namespace sproutle::host
