@@ -45,6 +45,8 @@ class SoundEngine {
   bool soundOn() const { return sound_; }
   bool musicOn() const { return music_; }
   bool musicPlaying() const { return musicTimer_.has_value(); }
+  // Voices sounding as of the output's last render.
+  int voicesPlaying() const { return mixer_->activeVoices(); }
 
  private:
   void scheduleMusic();
