@@ -1,6 +1,101 @@
-#include <cstdio>
+// sproutle: parses the command line, opens the window (or the headless platform), opens the
+// store and runs the game until the window closes.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
-int main() {
-  std::puts("sproutle " SPROUTLE_VERSION);
+#include "app/automation.h"
+#include "app/options.h"
+#include "app/placeholder.h"
+#include "host/data_dir.h"
+#include "host/headless_platform.h"
+#include "host/identity.h"
+#include "host/sdl_platform.h"
+#include "host/store_sqlite.h"
+#include "host/text.h"
+
+using namespace sproutle;
+
+static_assert(std::string_view(SPROUTLE_VERSION) == host::kVersion, "the build's version and the program's differ");
+
+namespace {
+
+// Everything the game sets up on a platform; it lives until the window closes.
+struct Game {
+  explicit Game(host::Platform& platform) : placeholder(platform) {}
+  app::Placeholder placeholder;
+};
+
+// Game-specific automation commands are registered here, one line each.
+void addGameCommands(app::AutomationDriver& /*driver*/, Game& /*game*/) {}
+
+double realWallClockMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+}
+
+int runHeadless(const app::Options& options, host::Store& store) {
+  host::HeadlessOptions headless;
+  headless.width = options.width;
+  headless.height = options.height;
+  headless.scale = options.scale;
+  headless.wallStartMs = options.nowMs.value_or(realWallClockMs());
+  host::HeadlessPlatform platform(store, headless);
+  Game game(platform);
+
+  if (options.automation) {
+    app::AutomationDriver driver;
+    app::addWindowCommands(driver, platform);
+    addGameCommands(driver, game);
+    driver.run(std::cin, std::cout);
+  } else {
+    platform.advance(host::HeadlessPlatform::kFrameMs);  // one frame, then done
+  }
+  platform.close();
   return 0;
+}
+
+int runWindow(const app::Options& options, host::Store& store) {
+  app::AutomationDriver driver;  // outlives the platform: the stdin reader answers through it
+  std::string error;
+  std::unique_ptr<host::SdlPlatform> platform =
+      host::SdlPlatform::create(store, {options.width, options.height, options.nowMs}, error);
+  if (!platform) {
+    std::cerr << "sproutle could not start: " << error << std::endl;
+    return 1;
+  }
+  Game game(*platform);
+  if (options.automation) {
+    app::addWindowCommands(driver, *platform);
+    addGameCommands(driver, game);
+    host::SdlPlatform* window = platform.get();
+    app::startStdinReader(driver, platform->mailbox(), [window] { window->close(); });
+  }
+  platform->run();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::ParsedOptions parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) {
+    std::cerr << "sproutle: " << parsed.error << "\n(sproutle --help lists the options)\n";
+    return 2;
+  }
+  const app::Options& options = *parsed.options;
+  if (options.help) {
+    std::cout << app::usageText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << app::versionText() << std::endl;
+    return 0;
+  }
+
+  host::registerEmbeddedFonts();  // without them text falls back to the system's sans-serif
+  host::SqliteStore store(options.dataDir.empty() ? host::defaultDataDir() : options.dataDir);
+  return options.headless ? runHeadless(options, store) : runWindow(options, store);
 }

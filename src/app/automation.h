@@ -6,6 +6,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -56,5 +57,19 @@ std::optional<std::string> textField(const Json& request, const char* name);
 // advance {ms}, pointer {x,y}, key {key}, text {text}, window {event: hide|show|close},
 // resize {w,h,scale?} and screenshot {path}. "close" finishes the driver.
 void addWindowCommands(AutomationDriver& driver, host::DrivenWindow& window);
+
+}  // namespace sproutle::app
+
+namespace sproutle::host {
+class TaskMailbox;
+}
+
+namespace sproutle::app {
+
+// For a real window: reads request lines from standard input on a thread of its own and answers
+// each on the interface thread through `mailbox`; the next line is read only after the answer is
+// written, so a command may run the event loop (advance waits real time). At the end of input
+// `onEnd` runs on the interface thread. The driver must outlive the mailbox's interface thread.
+void startStdinReader(AutomationDriver& driver, std::shared_ptr<host::TaskMailbox> mailbox, std::function<void()> onEnd);
 
 }  // namespace sproutle::app

@@ -1,0 +1,382 @@
+#include "host/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "host/identity.h"
+#include "host/os_random.h"
+#include "host/program_icon.h"
+#include "host/reduced_motion.h"
+#include "host/sdl_keys.h"
+
+namespace sproutle::host {
+namespace {
+
+constexpr double kForever = std::numeric_limits<double>::infinity();
+// One notch of a wheel scrolls this many logical pixels.
+constexpr double kWheelStepPx = 48;
+// The loop wakes at least this often even when nothing is due.
+constexpr int kLongestWaitMs = 1000;
+
+// SDL wants straight alpha for the icon; Cairo images are premultiplied.
+void setWindowIcon(SDL_Window* window) {
+  Image icon = drawProgramIcon(64);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.width(), icon.height(), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  auto* pixels = static_cast<Uint8*>(surface->pixels);
+  for (int y = 0; y < icon.height(); ++y) {
+    for (int x = 0; x < icon.width(); ++x) {
+      Color c = icon.pixel(x, y);
+      Uint8* p = pixels + y * surface->pitch + x * 4;
+      p[0] = static_cast<Uint8>(std::lround(c.r * 255));
+      p[1] = static_cast<Uint8>(std::lround(c.g * 255));
+      p[2] = static_cast<Uint8>(std::lround(c.b * 255));
+      p[3] = static_cast<Uint8>(std::lround(c.a * 255));
+    }
+  }
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+std::uint64_t randomSeed() {
+  std::uint64_t seed = 0;
+  if (!fillRandomBytes(reinterpret_cast<std::uint8_t*>(&seed), sizeof seed)) {
+    seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  return seed;
+}
+
+double systemWallMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(Store& store)
+    : store_(store),
+      reducedMotion_(systemPrefersReducedMotion()),
+      grouping_(userDigitGrouping()),
+      random_(randomSeed()) {}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::create(Store& store, const SdlWindowOptions& options, std::string& error) {
+  std::unique_ptr<SdlPlatform> platform(new SdlPlatform(store));
+  error = platform->open(options);
+  if (!error.empty()) return nullptr;
+  return platform;
+}
+
+std::string SdlPlatform::open(const SdlWindowOptions& options) {
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, kProductName);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
+
+  int width = static_cast<int>(std::lround(std::max(options.width, kMinWidth)));
+  int height = static_cast<int>(std::lround(std::max(options.height, kMinHeight)));
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return std::string("cannot create the window: ") + SDL_GetError();
+  SDL_SetWindowMinimumSize(window_, static_cast<int>(kMinWidth), static_cast<int>(kMinHeight));
+  setWindowIcon(window_);
+
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return std::string("cannot create the drawing surface: ") + SDL_GetError();
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+  }
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    framePeriodMs_ = 1000.0 / mode.refresh_rate;
+  }
+
+  // The background colour shows before the game's first frame.
+  Color background = colorOr(kBackground);
+  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(std::lround(background.r * 255)),
+                         static_cast<Uint8>(std::lround(background.g * 255)),
+                         static_cast<Uint8>(std::lround(background.b * 255)), 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  SDL_StopTextInput();  // SDL starts with text entry on; only the key field turns it on
+
+  wakeEvent_ = SDL_RegisterEvents(1);
+  if (wakeEvent_ == static_cast<std::uint32_t>(-1)) return "no room for the program's own events";
+  std::uint32_t wakeType = wakeEvent_;
+  mailbox_ = std::make_shared<TaskMailbox>([wakeType] {
+    SDL_Event wake{};
+    wake.type = wakeType;
+    SDL_PushEvent(&wake);
+  });
+
+  if (options.wallStartMs) wallOffsetMs_ = *options.wallStartMs - systemWallMs();
+  readSize();
+  return {};
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (mailbox_) mailbox_->shut();
+  audio_.close();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+double SdlPlatform::monotonicMs() const {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+}
+
+double SdlPlatform::wallClockMs() const { return systemWallMs() + wallOffsetMs_; }
+
+TimerId SdlPlatform::setTimeout(double ms, std::function<void()> fn) {
+  TimerId id = nextId_++;
+  timers_.add(id, monotonicMs() + std::max(0.0, ms), 0, std::move(fn));
+  return id;
+}
+
+TimerId SdlPlatform::setInterval(double ms, std::function<void()> fn) {
+  TimerId id = nextId_++;
+  double interval = std::max(1.0, ms);
+  timers_.add(id, monotonicMs() + interval, interval, std::move(fn));
+  return id;
+}
+
+TimerId SdlPlatform::addFrameListener(FrameFn fn) {
+  TimerId id = nextId_++;
+  frames_.add(id, std::move(fn));
+  return id;
+}
+
+void SdlPlatform::run() { pump(kForever); }
+
+int SdlPlatform::advance(double ms) { return closed_ ? 0 : pump(monotonicMs() + std::max(0.0, ms)); }
+
+int SdlPlatform::pump(double untilMs) {
+  int frames = 0;
+  while (!closed_ && monotonicMs() < untilMs) {
+    mailbox_->runAll();
+    while (!closed_ && timers_.fireNext(monotonicMs())) {
+    }
+    if (!closed_ && runFrameIfDue()) ++frames;
+    if (closed_) break;
+
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, waitTimeoutMs(untilMs))) {
+      handle(event);
+      while (!closed_ && SDL_PollEvent(&event)) handle(event);
+    }
+  }
+  return frames;
+}
+
+bool SdlPlatform::runFrameIfDue() {
+  double now = monotonicMs();
+  if (!visible_ || frames_.empty() || now < nextFrameAt_) return false;
+  presentedThisFrame_ = false;
+  frames_.fire(now);
+  // A presented frame already waited for the display; otherwise wait one refresh ourselves.
+  // Half a refresh at least, in case the driver claims vsync but does not wait.
+  nextFrameAt_ = (presentedThisFrame_ && vsync_) ? now + framePeriodMs_ / 2 : now + framePeriodMs_;
+  return true;
+}
+
+int SdlPlatform::waitTimeoutMs(double untilMs) const {
+  double deadline = untilMs;
+  if (auto due = timers_.nextDue()) deadline = std::min(deadline, *due);
+  if (visible_ && !frames_.empty()) deadline = std::min(deadline, nextFrameAt_);
+  double wait = deadline - monotonicMs();
+  if (!(wait < kLongestWaitMs)) return kLongestWaitMs;
+  return std::max(0, static_cast<int>(std::ceil(wait)));
+}
+
+void SdlPlatform::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      close();
+      break;
+    case SDL_WINDOWEVENT:
+      handleWindowEvent(event);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) pointerDown(event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) pointerUp(event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      pointerMove(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEWHEEL: {
+      double notches = event.wheel.preciseY;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (events_) events_->onWheel(event.wheel.mouseX, event.wheel.mouseY, -notches * kWheelStepPx);
+      break;
+    }
+    case SDL_KEYDOWN:
+      keyDown(keyName(event.key.keysym.sym, event.key.keysym.mod));
+      break;
+    case SDL_TEXTINPUT:
+      textInput(event.text.text);
+      break;
+    default:
+      if (event.type == wakeEvent_) mailbox_->runAll();
+      break;
+  }
+}
+
+void SdlPlatform::handleWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      setVisible(true);
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      setVisible(false);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      showLastFrame();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focus();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      readSize();
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      close();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::setVisible(bool visible) {
+  if (visible == visible_ || closed_) return;
+  visible_ = visible;
+  nextFrameAt_ = 0;
+  if (!events_) return;
+  if (visible) {
+    events_->onVisible();
+  } else {
+    events_->onHidden();
+  }
+}
+
+void SdlPlatform::readSize() {
+  int width = 0, height = 0, pixelsWide = 0, pixelsHigh = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetRendererOutputSize(renderer_, &pixelsWide, &pixelsHigh);
+  if (width <= 0 || height <= 0) return;
+  double scale = pixelsWide > 0 ? static_cast<double>(pixelsWide) / width : 1.0;
+  WindowSize size{static_cast<double>(width), static_cast<double>(height), scale};
+  if (size == size_) return;
+  size_ = size;
+  if (events_ && !closed_) events_->onResize(size_);
+}
+
+void SdlPlatform::present(const Image& frame) {
+  if (!frame.valid() || closed_) return;
+  if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(),
+                                 frame.height());
+    textureWidth_ = texture_ ? frame.width() : 0;
+    textureHeight_ = texture_ ? frame.height() : 0;
+    if (!texture_) return;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+  }
+  SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride());
+  lastFrame_ = frame;
+  showLastFrame();
+  presentedThisFrame_ = true;
+}
+
+void SdlPlatform::showLastFrame() {
+  SDL_RenderClear(renderer_);
+  if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::startTextInput() {
+  textInput_ = true;
+  SDL_StartTextInput();
+}
+
+void SdlPlatform::stopTextInput() {
+  textInput_ = false;
+  SDL_StopTextInput();
+}
+
+bool SdlPlatform::writeClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+bool SdlPlatform::openUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+void SdlPlatform::randomBytes(std::uint8_t* out, std::size_t count) {
+  if (fillRandomBytes(out, count)) return;
+  // The system refused: better a key from the seeded generator than none at all.
+  for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::uint8_t>(random_() >> 56);
+}
+
+double SdlPlatform::random() { return static_cast<double>(random_() >> 11) * 0x1.0p-53; }
+
+void SdlPlatform::pointerDown(double x, double y) {
+  if (events_ && !closed_) events_->onPointerDown(x, y);
+}
+
+void SdlPlatform::pointerUp(double x, double y) {
+  if (events_ && !closed_) events_->onPointerUp(x, y);
+}
+
+void SdlPlatform::pointerMove(double x, double y) {
+  if (events_ && !closed_) events_->onPointerMove(x, y);
+}
+
+void SdlPlatform::keyDown(const std::string& key) {
+  if (events_ && !closed_) events_->onKeyDown(key);
+}
+
+void SdlPlatform::textInput(const std::string& utf8) {
+  if (events_ && !closed_ && textInput_) events_->onTextInput(utf8);
+}
+
+void SdlPlatform::hide() {
+  SDL_MinimizeWindow(window_);
+  setVisible(false);
+}
+
+void SdlPlatform::show() {
+  SDL_RestoreWindow(window_);
+  setVisible(true);
+}
+
+void SdlPlatform::focus() {
+  if (events_ && !closed_) events_->onFocus();
+}
+
+void SdlPlatform::close() {
+  if (closed_) return;
+  if (events_) events_->onClosing();
+  closed_ = true;
+}
+
+void SdlPlatform::resize(double width, double height, double /*scale*/) {
+  if (closed_) return;
+  SDL_SetWindowSize(window_, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+  readSize();
+}
+
+std::string SdlPlatform::writeScreenshot(const std::string& path) const {
+  if (!lastFrame_.valid()) return "no frame has been presented yet";
+  return lastFrame_.writePng(path) ? std::string{} : "cannot write " + path;
+}
+
+}  // namespace sproutle::host
