@@ -569,7 +569,33 @@ void Canvas::drawImage(const Image& image, double dx, double dy, double dw, doub
 void Canvas::drawImage(const Image& image, double sx, double sy, double sw, double sh, double dx,
                        double dy, double dw, double dh) {
   if (!image.valid() || singular() || state_->globalAlpha <= 0) return;
-  if (!finite({sx, sy, sw, sh, dx, dy, dw, dh}) || sw <= 0 || sh <= 0 || dw == 0 || dh == 0) return;
+  if (!finite({sx, sy, sw, sh, dx, dy, dw, dh})) return;
+  // Rectangles with a negative size are the same rectangles measured from the other corner.
+  auto normalise = [](double& start, double& size) {
+    if (size < 0) {
+      start += size;
+      size = -size;
+    }
+  };
+  normalise(sx, sw);
+  normalise(sy, sh);
+  normalise(dx, dw);
+  normalise(dy, dh);
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  // A source rectangle reaching past the image shrinks to the image, and the destination with it.
+  double scaleX = dw / sw, scaleY = dh / sh;
+  double left = std::max(sx, 0.0), top = std::max(sy, 0.0);
+  double right = std::min(sx + sw, static_cast<double>(image.width()));
+  double bottom = std::min(sy + sh, static_cast<double>(image.height()));
+  if (right <= left || bottom <= top) return;
+  dx += (left - sx) * scaleX;
+  dy += (top - sy) * scaleY;
+  sx = left;
+  sy = top;
+  sw = right - left;
+  sh = bottom - top;
+  dw = sw * scaleX;
+  dh = sh * scaleY;
   bool wholeImage = sx == 0 && sy == 0 && sw == image.width() && sh == image.height();
   // A part of the image is cut out as its own surface so that padding repeats its own edge pixels
   // rather than bleeding in its neighbours.

@@ -78,6 +78,17 @@ TEST(CanvasPaint, DrawImagePartDoesNotBleedItsNeighbours) {
   EXPECT_TRUE(empty(image, 58, 70));
 }
 
+TEST(CanvasPaint, DrawImageSourceBeyondTheImageIsCutToIt) {
+  Image source = quadrants();
+  Image image(100, 100);
+  Canvas canvas(image);
+  // Source x from 1 to 3 of a 2-wide image: only its right column, at the left half of the target.
+  canvas.drawImage(source, 1, 0, 2, 2, 0, 0, 80, 80);
+  EXPECT_TRUE(pixelIs(image, 20, 20, kGreen));
+  EXPECT_TRUE(pixelIs(image, 20, 60, kWhite));
+  EXPECT_TRUE(empty(image, 60, 20));
+}
+
 TEST(CanvasPaint, DrawImageAtItsOwnSizeFollowsTheTransform) {
   Image source = quadrants();
   Image image(20, 20);
