@@ -3,6 +3,7 @@
 // never draws, stores or reads a clock. Player actions and fairies report what they did by appending
 // events; the game flow empties the queue. A Garden is a value and may be copied.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -96,7 +97,8 @@ class Garden {
   void topUpOrders();
 };
 
-// The random-comparator shuffle used to pick a request's plants (one to three entries).
-void shuffleForRequest(std::vector<const Plant*>& list, Mulberry32& rng);
+// The random-comparator shuffle used to pick a request's plants (one to three entries); each
+// comparison takes one number in [0, 1) from `draw`.
+void shuffleForRequest(std::vector<const Plant*>& list, const std::function<double()>& draw);
 
 }  // namespace sproutle::garden

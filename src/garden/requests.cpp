@@ -8,24 +8,26 @@ namespace sproutle::garden {
 
 namespace {
 
-bool isLow(Mulberry32& rng) { return rng.next() < 0.5; }
+using Draw = std::function<double()>;
+
+bool isLow(const Draw& draw) { return draw() < 0.5; }
 
 // Three entries: a run of two or three is formed first, then C is inserted into an ordered pair.
-void shuffleThree(std::vector<const Plant*>& list, Mulberry32& rng) {
+void shuffleThree(std::vector<const Plant*>& list, const Draw& draw) {
   const Plant* a = list[0];
   const Plant* b = list[1];
   const Plant* c = list[2];
-  const bool falling = isLow(rng);
-  const bool agrees = isLow(rng) == falling;
+  const bool falling = isLow(draw);
+  const bool agrees = isLow(draw) == falling;
   if (agrees) {
     list = falling ? std::vector{c, b, a} : std::vector{a, b, c};
     return;
   }
   const Plant* p = falling ? b : a;
   const Plant* q = falling ? a : b;
-  if (!isLow(rng))
+  if (!isLow(draw))
     list = {p, q, c};
-  else if (isLow(rng))
+  else if (isLow(draw))
     list = {c, p, q};
   else
     list = {p, c, q};
@@ -38,11 +40,11 @@ double wantedCount(const Plant& plant, double draw, int ownedPlots) {
 
 }  // namespace
 
-void shuffleForRequest(std::vector<const Plant*>& list, Mulberry32& rng) {
+void shuffleForRequest(std::vector<const Plant*>& list, const Draw& draw) {
   if (list.size() == 2) {
-    if (isLow(rng)) std::swap(list[0], list[1]);
+    if (isLow(draw)) std::swap(list[0], list[1]);
   } else if (list.size() == 3) {
-    shuffleThree(list, rng);
+    shuffleThree(list, draw);
   }
 }
 
@@ -52,7 +54,7 @@ Request Garden::newOrder() {
   if (candidates.size() > 3) candidates.erase(candidates.begin(), candidates.end() - 3);
 
   const bool twoWants = rng.chance(0.5) && candidates.size() >= 2;
-  shuffleForRequest(candidates, rng);
+  shuffleForRequest(candidates, [this] { return rng.next(); });
   candidates.resize(twoWants ? 2 : 1);
 
   Request request;
