@@ -8,7 +8,8 @@ garden::Garden fullGarden() {
   garden::Garden garden;
   const double stages[] = {0, 0.3, 0.7, 1};
   for (int i = 0; i < garden::plotSlots; ++i) {
-    const auto& plant = garden::plants[i % garden::plants.size()];
+    // Species shift by one each row, so that every stage shows several species.
+    const auto& plant = garden::plants[(i + i / 4) % garden::plants.size()];
     plantAt(garden, i, plant.id, stages[i % 4], i % 3 == 0 ? 20 : 0);
   }
   garden.s.perks.push_back({"fairy", 4});
