@@ -124,6 +124,7 @@ Gradient Gradient::linear(double x0, double y0, double x1, double y1) {
 
 Gradient Gradient::radial(double x0, double y0, double r0, double x1, double y1, double r1) {
   Gradient gradient;
+  if (r0 < 0 || r1 < 0) return gradient;  // no such circle: the gradient paints nothing
   gradient.pattern_ = adoptPattern(cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1));
   return gradient;
 }
@@ -475,9 +476,11 @@ void Canvas::closePath() { cairo_close_path(cr_); }
 void Canvas::applyPaint(const Paint& paint) {
   if (const Color* color = std::get_if<Color>(&paint)) {
     cairo_set_source_rgba(cr_, color->r, color->g, color->b, color->a * state_->globalAlpha);
-  } else if (cairo_pattern_t* pattern = std::get<Gradient>(paint).pattern()) {
+  } else if (cairo_pattern_t* pattern = std::get<Gradient>(paint).pattern();
+             pattern && cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS) {
     cairo_set_source(cr_, pattern);  // set now, so it lies in the user space of this fill
   } else {
+    // A broken pattern would put the whole context in an error state and stop all drawing.
     cairo_set_source_rgba(cr_, 0, 0, 0, 0);
   }
 }
@@ -491,7 +494,10 @@ void Canvas::applyStrokeState() {
   cairo_set_line_cap(cr_, caps[static_cast<int>(state_->cap)]);
   cairo_set_line_join(cr_, joins[static_cast<int>(state_->join)]);
   cairo_set_miter_limit(cr_, state_->miterLimit);
-  cairo_set_dash(cr_, state_->dash.data(), static_cast<int>(state_->dash.size()), state_->dashOffset);
+  // Cairo refuses a dash of nothing but zeros (and stops drawing altogether); it is a solid line.
+  bool solid = std::all_of(state_->dash.begin(), state_->dash.end(), [](double d) { return d == 0; });
+  cairo_set_dash(cr_, state_->dash.data(), solid ? 0 : static_cast<int>(state_->dash.size()),
+                 state_->dashOffset);
 }
 
 // A gradient cannot carry the global opacity itself, so it is drawn into a group first.

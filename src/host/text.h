@@ -47,7 +47,8 @@ class TextLayout {
   TextSize size() const;
   int lineCount() const;
   std::string text() const;  // as laid out, runs joined
-  // Draws with the top-left corner at (x, y) in the canvas's current transform and opacity.
+  // Draws with the top-left corner at (x, y) in the canvas's current transform and opacity. With a
+  // maxWidth the lines are aligned within [x, x + maxWidth]; without, within the widest line.
   void fill(Canvas& canvas, double x, double y, const Paint& paint) const;
   void stroke(Canvas& canvas, double x, double y, const Paint& paint, double width) const;
   // The family actually used for the first character (to tell Fredoka from the fallback).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "canvas/canvas_probe.h"
@@ -110,19 +112,66 @@ TEST(CanvasState, InvalidValuesAreIgnored) {
   EXPECT_EQ(canvas.globalAlpha(), 1);
 }
 
-TEST(CanvasState, SingularTransformDrawsNothingAndLeavesTheCanvasUsable) {
+// Cairo stops drawing for good once it meets some of these; the canvas must shrug them off.
+TEST(CanvasState, BadInputsDrawNothingAndLeaveTheCanvasUsable) {
+  struct Case {
+    const char* name;
+    void (*draw)(Canvas&);
+  };
+  const Case cases[] = {
+      {"singular transform",
+       [](Canvas& c) {
+         c.scale(0, 0);  // a sprite scaled from nothing
+         c.fillRect(0, 0, 40, 40);
+         c.arc(10, 10, 5, 0, 1);
+         c.ellipse(10, 10, 5, 3, 0, 0, 6);
+         c.fill();
+         c.stroke();
+       }},
+      {"radial gradient with a negative radius",
+       [](Canvas& c) {
+         c.setFillStyle(Gradient::radial(0, 0, -1, 0, 0, 10).addStop(0, "#ff0000"));
+         c.fillRect(0, 0, 40, 40);
+       }},
+      {"non-finite numbers",
+       [](Canvas& c) {
+         double nan = std::nan("");
+         c.translate(nan, 1);
+         c.moveTo(nan, 0);
+         c.lineTo(10, std::numeric_limits<double>::infinity());
+         c.arc(10, 10, nan, 0, 1);
+         c.fill();
+         c.fillRect(nan, 0, 40, 40);
+       }},
+      {"negative radii", [](Canvas& c) {
+         c.arc(20, 20, -5, 0, 6);
+         c.ellipse(20, 20, -5, 5, 0, 0, 6);
+         c.fill();
+       }},
+  };
+  for (const Case& c : cases) {
+    Image image(40, 40);
+    Canvas canvas(image);
+    canvas.setFillStyle("#ff0000");
+    canvas.save();
+    c.draw(canvas);
+    EXPECT_TRUE(empty(image, 20, 20)) << c.name;
+    canvas.restore();
+    canvas.beginPath();
+    canvas.fillRect(10, 10, 10, 10);
+    EXPECT_TRUE(pixelIs(image, 15, 15, kRed)) << c.name;
+  }
+}
+
+TEST(CanvasState, AllZeroDashIsASolidLine) {
   Image image(40, 40);
   Canvas canvas(image);
-  canvas.setFillStyle("#ff0000");
-  canvas.save();
-  canvas.scale(0, 0);  // a sprite scaled from nothing
-  canvas.fillRect(0, 0, 40, 40);
-  canvas.arc(10, 10, 5, 0, 1);
-  canvas.fill();
-  EXPECT_TRUE(empty(image, 20, 20));
-  canvas.restore();
-  canvas.fillRect(10, 10, 10, 10);
-  EXPECT_TRUE(pixelIs(image, 15, 15, kRed));
+  canvas.setLineWidth(4);
+  canvas.setLineDash({0, 0});
+  canvas.moveTo(0, 20);
+  canvas.lineTo(40, 20);
+  canvas.stroke();
+  for (int x = 1; x < 40; x += 3) EXPECT_TRUE(covered(image, x, 20));
 }
 
 TEST(CanvasState, TransformsCompose) {
