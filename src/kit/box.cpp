@@ -1,24 +1,13 @@
 #include "kit/box.h"
 
-#include <glib.h>
+#include "kit/text_measure.h"
 
 namespace sproutle::kit {
-
-namespace {
-
-std::string upper(const std::string& text) {
-  gchar* up = g_utf8_strup(text.c_str(), static_cast<gssize>(text.size()));
-  std::string result(up);
-  g_free(up);
-  return result;
-}
-
-}  // namespace
 
 std::string Text::displayed() const {
   std::string joined;
   for (const TextSpan& span : spans) joined += span.text;
-  return style.capitals ? upper(joined) : joined;
+  return style.capitals ? capitalsOf(joined) : joined;
 }
 
 Box row(std::vector<Box> children) { return Box().row().with(std::move(children)); }

@@ -34,7 +34,7 @@ struct Rect {
 // ---- Content ----
 
 struct TextSpan {
-  std::string text;  // shown as it is: "<" and "&" are never markup; "\n" breaks the line
+  std::string text{};  // shown as it is: "<" and "&" are never markup; "\n" breaks the line
   bool bold = false;
 };
 
@@ -49,19 +49,19 @@ struct TextStyle {
   host::TextAlign align = host::TextAlign::Left;
   bool underline = false;
   std::string family = "Fredoka";
-  std::vector<Shadow> shadows;       // copies of the glyphs behind them
+  std::vector<Shadow> shadows{};       // copies of the glyphs behind them
 };
 
 struct Text {
-  std::vector<TextSpan> spans;
-  TextStyle style;
+  std::vector<TextSpan> spans{};
+  TextStyle style{};
   // The text as displayed (capitals applied, bold runs as plain text).
   std::string displayed() const;
 };
 
 // A host image drawn at a size, centred in the box.
 struct ImageContent {
-  host::Image image;
+  host::Image image{};
   double width = 0, height = 0;
 };
 
@@ -73,14 +73,14 @@ struct Drawing {
 
 // A single-line text field. What is typed lives in the layer until the tree is replaced.
 struct TextField {
-  std::string initial;
-  std::string placeholder;
+  std::string initial{};
+  std::string placeholder{};
   std::size_t maxLength = 64;  // characters (UTF-8 code points)
   bool capitals = false;       // shown in capitals; the typed text keeps its case
-  TextStyle style;
+  TextStyle style{};
   Color caretColor = Color{1, 1, 1, 1};
   Color placeholderColor = Color{1, 1, 1, 0.4};
-  Style focusedStyle;          // used instead of the box's style while focused, when set
+  Style focusedStyle{};          // used instead of the box's style while focused, when set
   bool hasFocusedStyle = false;
   std::string submitAction;    // Enter in the focused field acts like this button (arg = the text)
 };
@@ -90,40 +90,41 @@ using Content = std::variant<std::monostate, Text, ImageContent, Drawing, TextFi
 // ---- Buttons ----
 
 struct Button {
-  std::string action;
-  std::string arg;
+  std::string action{};
+  std::string arg{};
   bool enabled = true;
-  std::optional<double> cost;  // enabled follows the money when the layer's costs are updated
+  std::optional<double> cost{};  // enabled follows the money when the layer's costs are updated
   bool hover = true;           // brightens by 10% under the pointer over 0.15 s
   double pressMs = 80;         // time to move down when pressed (0 = at once)
   double pressOffset = 3;      // px down while held
   std::optional<std::vector<Shadow>> pressedShadows;  // replace the shadows (and the highlight) while held
   double disabledOpacity = 0.45;
-  std::string argFromField;    // id of a text field whose text becomes the argument
+  std::string argFromField{};    // id of a text field whose text becomes the argument
 };
 
 // ---- The box ----
 
 class Box {
  public:
-  Style style;
-  Content content;
-  std::vector<Box> children;
-  std::optional<Button> button;
-  std::string id;                 // stable across rebuilds: hover, press, scroll, animation, field
+  Style style{};
+  Content content{};
+  std::vector<Box> children{};
+  std::optional<Button> button{};
+  std::string id{};                 // stable across rebuilds: hover, press, scroll, animation, field
   bool scrolls = false;           // a vertical scroll container (needs an id)
   bool solid = false;             // takes pointer input in layers that take it only on content
-  std::optional<Animation> animation;
-  std::optional<WidthTransition> widthTransition;  // needs an id
-  std::string accessibleName;
+  std::optional<Animation> animation{};
+  std::optional<WidthTransition> widthTransition{};  // needs an id
+  std::string accessibleName{};
 
   // Filled by layout(): the border box in the layer's coordinates (before any scrolling),
   // and for scroll containers the height of what they hold.
-  Rect frame;
+  Rect frame{};
   double contentHeight = 0;
-  // Laid-out text, kept between layout and paint.
-  std::shared_ptr<host::TextLayout> textLayout;
-  double textLayoutWidth = -2;
+  // Laid-out text, kept between layout and paint: unwrapped, and wrapped at `wrappedWidth`.
+  std::shared_ptr<host::TextLayout> naturalText{};
+  std::shared_ptr<host::TextLayout> wrappedText{};
+  double wrappedWidth = -1;
 
 #define SPROUTLE_KIT_SETTER(Name, Params, ...)    \
   Box& Name Params& {                             \

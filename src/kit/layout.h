@@ -5,8 +5,8 @@
 
 namespace sproutle::kit {
 
-// Lays `tree` out in a window of `width` × `height`: the root is as wide as the window (or its own
-// width) and at least its natural height (or its own height). Fills every box's `frame`.
+// Lays `tree` out in a window of `width` × `height`: the root fills the window unless it has its
+// own width or height. Fills every box's `frame` (and `contentHeight` of scroll containers).
 void layout(Box& tree, double width, double height);
 
 // The width the box takes when nothing constrains it (its text unwrapped).

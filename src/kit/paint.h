@@ -17,6 +17,8 @@ bool isMoving(const Box& tree, const LiveState& live);
 
 // The area that drawing the box can touch (shadows and transforms included), in layer coordinates.
 Rect inkBounds(const Box& box);
+// The same for the box's own look alone (its children left out).
+Rect ownInkBounds(const Box& box);
 
 // Blurs the inside of `area` of an ARGB image in place (a fast approximation of a Gaussian of that
 // radius in pixels of the image).

@@ -35,18 +35,18 @@ struct Corners {
 
 struct ColorStop {
   double offset = 0;  // 0..1
-  Color color;
+  Color color{};
 };
 
 // Runs from the box's top to its bottom, or from left to right.
 struct LinearGradient {
-  std::vector<ColorStop> stops;
+  std::vector<ColorStop> stops{};
   bool horizontal = false;
 };
 
 // Centre as a share of the box (0.35 = 35% across/down); radius as a share of the box's width.
 struct RadialGradient {
-  std::vector<ColorStop> stops;
+  std::vector<ColorStop> stops{};
   double centerX = 0.5, centerY = 0.5;
   double radius = 0.5;
 };
@@ -66,12 +66,12 @@ struct Shadow {
   double dx = 0, dy = 0;
   double blur = 0;
   double spread = 0;
-  Color color;
+  Color color{};
 };
 
 struct Border {
-  Edges width;                         // per side
-  Color top, right, bottom, left;      // per side
+  Edges width{};                         // per side
+  Color top{}, right{}, bottom{}, left{};      // per side
   std::vector<double> dash;            // dashed outline (uniform width only)
   bool any() const { return width.top > 0 || width.right > 0 || width.bottom > 0 || width.left > 0; }
 };
@@ -79,7 +79,7 @@ struct Border {
 // A band of colour along the inside of the top edge that follows the rounded corners.
 struct Highlight {
   double width = 0;
-  Color color;
+  Color color{};
 };
 
 enum class Direction { Row, Column };
@@ -93,7 +93,7 @@ struct Style {
   Direction direction = Direction::Column;
   double gap = 0;
   double rowGap = -1;  // between wrapped lines or grid rows; < 0 = same as gap
-  Edges padding;
+  Edges padding{};
   Align align = Align::Stretch;  // children across the main axis
   Justify justify = Justify::Start;
   bool wrap = false;             // rows only: children flow onto new lines
@@ -101,24 +101,24 @@ struct Style {
   double gridMinColumn = 0;      // > 0: as many equal columns of at least this width as fit
 
   // Placement of this box inside its parent.
-  std::optional<Align> alignSelf;
+  std::optional<Align> alignSelf{};
   double grow = 0;
   double shrink = 1;
   int gridSpan = 1;
-  std::optional<double> width, height;
+  std::optional<double> width{}, height{};
   std::optional<double> widthPercent;  // of the parent's inner width (then min/max apply)
   double minWidth = 0, maxWidth = kUnbounded;
   double minHeight = 0, maxHeight = kUnbounded;
   bool absolute = false;  // out of the flow, placed by the offsets from the parent's edges
-  std::optional<double> top, right, bottom, left;
+  std::optional<double> top{}, right{}, bottom{}, left{};
 
   // Look.
-  Fill fill;
-  Border border;
-  Corners radii;
+  Fill fill{};
+  Border border{};
+  Corners radii{};
   bool capsule = false;  // corners at half the height
-  std::vector<Shadow> shadows;
-  Highlight highlight;
+  std::vector<Shadow> shadows{};
+  Highlight highlight{};
   double opacity = 1;
   double translateX = 0, translateY = 0;
   double scale = 1;          // about the centre

@@ -1,0 +1,107 @@
+#include "kit/blur.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "kit/paint.h"
+#include "kit/shape.h"
+
+namespace sproutle::kit {
+
+namespace {
+
+// Widths of three box blurs whose sum of variances matches a Gaussian of sigma.
+std::array<int, 3> boxWidths(double sigma) {
+  const int n = 3;
+  const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
+  int lower = static_cast<int>(std::floor(ideal));
+  if (lower % 2 == 0) --lower;
+  lower = std::max(1, lower);
+  const int upper = lower + 2;
+  const double m = (12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4.0 * lower - 4);
+  const int below = static_cast<int>(std::lround(m));
+  std::array<int, 3> widths{};
+  for (int i = 0; i < n; ++i) widths[i] = i < below ? lower : upper;
+  return widths;
+}
+
+// One running-average pass over a line of `count` pixels `step` bytes apart (four channels each).
+void boxLine(std::uint8_t* line, int count, int step, int radius, std::vector<std::uint32_t>& scratch) {
+  if (radius <= 0 || count <= 1) return;
+  scratch.resize(static_cast<std::size_t>(count) * 4);
+  for (int i = 0; i < count; ++i) {
+    for (int c = 0; c < 4; ++c) scratch[i * 4 + c] = line[i * step + c];
+  }
+  const int window = 2 * radius + 1;
+  std::uint32_t sum[4] = {0, 0, 0, 0};
+  auto at = [&](int i, int c) { return scratch[std::clamp(i, 0, count - 1) * 4 + c]; };
+  for (int c = 0; c < 4; ++c) {
+    for (int i = -radius; i <= radius; ++i) sum[c] += at(i, c);
+  }
+  for (int i = 0; i < count; ++i) {
+    for (int c = 0; c < 4; ++c) {
+      line[i * step + c] = static_cast<std::uint8_t>((sum[c] + window / 2) / window);
+      sum[c] += at(i + radius + 1, c) - at(i - radius, c);
+    }
+  }
+}
+
+}  // namespace
+
+void blurPixels(host::Image& image, double sigma, Rect area) {
+  if (!image.valid() || !(sigma > 0.2)) return;
+  const int x0 = std::clamp(static_cast<int>(std::floor(area.x)), 0, image.width());
+  const int y0 = std::clamp(static_cast<int>(std::floor(area.y)), 0, image.height());
+  const int x1 = std::clamp(static_cast<int>(std::ceil(area.right())), 0, image.width());
+  const int y1 = std::clamp(static_cast<int>(std::ceil(area.bottom())), 0, image.height());
+  if (x1 - x0 < 2 || y1 - y0 < 2) return;
+  cairo_surface_flush(image.surface());
+  std::uint8_t* data = image.data();
+  const int stride = image.stride();
+  std::vector<std::uint32_t> scratch;
+  for (int width : boxWidths(sigma)) {
+    const int radius = (width - 1) / 2;
+    for (int y = y0; y < y1; ++y) boxLine(data + y * stride + x0 * 4, x1 - x0, 4, radius, scratch);
+    for (int x = x0; x < x1; ++x) boxLine(data + y0 * stride + x * 4, y1 - y0, stride, radius, scratch);
+  }
+  cairo_surface_mark_dirty(image.surface());
+}
+
+void blurImage(host::Image& image, double radius, Rect area) { blurPixels(image, radius, area); }
+
+void paintBlurred(host::Canvas& canvas, Rect bounds, double sigma, Color color,
+                  const std::function<void(host::Canvas&)>& drawMask) {
+  const double device = deviceScaleOf(canvas);
+  const double margin = 3 * sigma;
+  const Rect area{bounds.x - margin, bounds.y - margin, bounds.w + 2 * margin, bounds.h + 2 * margin};
+  // Wide blurs lose nothing at a lower resolution: keep about four mask pixels per sigma.
+  double maskScale = sigma > 0 ? std::min(device, 4 / sigma) : device;
+  const double longest = std::max(area.w, area.h) * maskScale;
+  if (longest > 4096) maskScale *= 4096 / longest;
+  const int w = std::max(1, static_cast<int>(std::ceil(area.w * maskScale)));
+  const int h = std::max(1, static_cast<int>(std::ceil(area.h * maskScale)));
+  host::Image mask(w, h);
+  {
+    host::Canvas maskCanvas(mask);
+    maskCanvas.scale(maskScale, maskScale);
+    maskCanvas.translate(-area.x, -area.y);
+    maskCanvas.setFillStyle(Color{1, 1, 1, 1});
+    drawMask(maskCanvas);
+  }
+  blurPixels(mask, sigma * maskScale, Rect{0, 0, static_cast<double>(w), static_cast<double>(h)});
+
+  cairo_t* cr = canvas.raw();
+  cairo_save(cr);
+  cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+  cairo_translate(cr, area.x, area.y);
+  cairo_scale(cr, 1 / maskScale, 1 / maskScale);
+  cairo_mask_surface(cr, mask.surface(), 0, 0);
+  cairo_restore(cr);
+}
+
+}  // namespace sproutle::kit

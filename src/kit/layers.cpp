@@ -1,0 +1,651 @@
+#include "kit/layers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_set>
+
+#include "kit/backdrop.h"
+#include "kit/hit_path.h"
+#include "kit/hit_test.h"
+#include "kit/layout.h"
+#include "kit/paint.h"
+#include "kit/paint_box.h"
+#include "kit/text_measure.h"
+#include "kit/tree_walk.h"
+
+namespace sproutle::kit {
+
+namespace {
+
+constexpr double kHoverMs = 150;
+
+// A part of a layer drawn once into its own image, in device pixels at (x, y).
+struct Surface {
+  int x = 0, y = 0;
+  host::Image image;
+};
+
+Rect intersect(Rect a, Rect b) {
+  const double x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const double x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Device pixels that cover `area` (logical) at `scale`.
+Surface surfaceFor(Rect area, double scale) {
+  Surface surface;
+  surface.x = static_cast<int>(std::floor(area.x * scale));
+  surface.y = static_cast<int>(std::floor(area.y * scale));
+  const int right = static_cast<int>(std::ceil(area.right() * scale));
+  const int bottom = static_cast<int>(std::ceil(area.bottom() * scale));
+  if (right > surface.x && bottom > surface.y) surface.image = host::Image(right - surface.x, bottom - surface.y);
+  return surface;
+}
+
+void paintInto(Surface& surface, double scale, const std::function<void(host::Canvas&)>& draw) {
+  if (!surface.image.valid()) return;
+  host::Canvas canvas(surface.image);
+  canvas.translate(-surface.x, -surface.y);
+  canvas.scale(scale, scale);
+  draw(canvas);
+}
+
+bool drawsItself(const Box& box) {
+  const Style& s = box.style;
+  return !std::holds_alternative<std::monostate>(s.fill) || s.border.any() || !s.shadows.empty() ||
+         !std::holds_alternative<std::monostate>(box.content);
+}
+
+// A root that only arranges its children can be cached child by child.
+bool isPlainContainer(const Box& box) {
+  const Style& s = box.style;
+  return !s.clip && !box.scrolls && s.opacity == 1 && s.scale == 1 && s.translateX == 0 && s.translateY == 0 &&
+         !box.button && !box.animation && !box.widthTransition;
+}
+
+// Whether a hover, a press or a width change is under way (animated boxes are composed, not redrawn).
+bool needsRepaint(const Box& box, const LiveState& live) {
+  const double now = live.nowMs;
+  if (box.button && !box.id.empty()) {
+    if (auto it = live.buttons.find(box.id); it != live.buttons.end()) {
+      if (it->second.hover.running(now) || it->second.press.running(now)) return true;
+    }
+  }
+  if (box.widthTransition && !box.id.empty()) {
+    if (auto it = live.widths.find(box.id); it != live.widths.end() && it->second.running(now)) return true;
+  }
+  for (const Box& child : box.children) {
+    if (needsRepaint(child, live)) return true;
+  }
+  return false;
+}
+
+std::string labelOf(const Box& box) {
+  std::vector<std::string> lines;
+  walkTree(box, [&](const Box& b) {
+    if (const Text* text = b.text()) lines.push_back(text->displayed());
+    return true;
+  });
+  std::string label;
+  for (std::size_t i = 0; i < lines.size(); ++i) label += (i ? "\n" : "") + lines[i];
+  return label;
+}
+
+}  // namespace
+
+struct Layers::Layer {
+  int z = 0;
+  InputRule rule = InputRule::None;
+  std::optional<Box> tree;
+  Painter painter;
+  LiveState live;
+  bool dirty = true;
+  bool repainting = false;  // a hover, press or width change needs the next frame redrawn
+  double composedMs = 0;    // when it was last composed
+  int paints = 0;
+  std::vector<Surface> pieces;
+  struct Sprite {
+    const Box* box = nullptr;
+    Surface surface;
+    Rect clip;        // window area it may show in
+    Rect restFrame;   // its frame on screen at rest
+  };
+  std::vector<Sprite> sprites;
+  struct Blur {
+    Rect rect;
+    double radius = 0;
+  };
+  std::vector<Blur> blurs;
+};
+
+Layers::Layers(std::function<double()> clock) : clock_(std::move(clock)) {}
+Layers::~Layers() = default;
+
+Layers::Layer* Layers::find(int z) {
+  auto it = layers_.find(z);
+  return it == layers_.end() ? nullptr : it->second.get();
+}
+
+const Layers::Layer* Layers::find(int z) const {
+  auto it = layers_.find(z);
+  return it == layers_.end() ? nullptr : it->second.get();
+}
+
+Layers::Layer& Layers::ensure(int z) {
+  std::unique_ptr<Layer>& slot = layers_[z];
+  if (!slot) {
+    slot = std::make_unique<Layer>();
+    slot->z = z;
+  }
+  return *slot;
+}
+
+void Layers::resize(double width, double height, double scale) {
+  width_ = width;
+  height_ = height;
+  scale_ = scale > 0 ? scale : 1;
+  for (auto& [z, layer] : layers_) {
+    if (!layer->tree) {
+      layer->dirty = true;
+      continue;
+    }
+    relayout(*layer);
+    // A new window size is no change to animate: widths jump to their new value.
+    walkTree(*layer->tree, [&](const Box& box) {
+      if (box.widthTransition && !box.id.empty()) layer->live.widths[box.id] = Tween{box.frame.w, box.frame.w};
+      return true;
+    });
+  }
+}
+
+void Layers::relayout(Layer& layer) {
+  layout(*layer.tree, width_, height_);
+  for (auto& [id, offset] : layer.live.scroll) {
+    if (const Box* box = findBox(*layer.tree, id)) offset = std::clamp(offset, 0.0, maxScrollOf(*box));
+  }
+  layer.dirty = true;
+}
+
+void Layers::show(int z, Box tree, InputRule rule) {
+  Layer& layer = ensure(z);
+  const double t = now();
+  layer.painter = nullptr;
+  layer.rule = rule;
+  assignAutoIds(tree, "~" + std::to_string(z));
+  layer.tree = std::move(tree);
+  layout(*layer.tree, width_, height_);
+
+  LiveState& live = layer.live;
+  std::unordered_set<std::string> ids;
+  std::unordered_set<std::string> animationKeys;
+  walkTree(*layer.tree, [&](const Box& box) {
+    if (box.id.empty()) return true;
+    ids.insert(box.id);
+    if (box.animation) {
+      const std::string key = animationKey(box.id, box.animation->motion);
+      animationKeys.insert(key);
+      live.animationStart.try_emplace(key, t);
+    }
+    if (box.widthTransition) {
+      auto [it, fresh] = live.widths.try_emplace(box.id, Tween{box.frame.w, box.frame.w});
+      if (!fresh) it->second.retarget(box.frame.w, t, box.widthTransition->durationMs), it->second.curve = box.widthTransition->curve;
+    }
+    if (box.scrolls) {
+      if (auto it = live.scroll.find(box.id); it != live.scroll.end()) {
+        it->second = std::clamp(it->second, 0.0, maxScrollOf(box));
+      }
+    }
+    return true;
+  });
+  std::erase_if(live.animationStart, [&](const auto& entry) { return !animationKeys.count(entry.first); });
+  std::erase_if(live.widths, [&](const auto& entry) { return !ids.count(entry.first); });
+  std::erase_if(live.scroll, [&](const auto& entry) { return !ids.count(entry.first); });
+  std::erase_if(live.buttons, [&](const auto& entry) { return !ids.count(entry.first); });
+  // What was typed belongs to the tree it was typed into.
+  live.fields.clear();
+  if (focusLayer_ == z) {
+    focusLayer_ = -1;
+    focusId_.clear();
+  }
+  if (heldLayer_ == z && !ids.count(heldId_)) heldId_.clear(), heldLayer_ = -1;
+  if (hoverLayer_ == z && !ids.count(hoverId_)) hoverId_.clear(), hoverLayer_ = -1;
+  if (dragLayer_ == z && !ids.count(dragScrollId_)) dragScrollId_.clear(), dragLayer_ = -1;
+  layer.dirty = true;
+}
+
+void Layers::showPainter(int z, Painter painter, InputRule rule) {
+  hide(z);
+  Layer& layer = ensure(z);
+  layer.painter = std::move(painter);
+  layer.rule = rule;
+}
+
+void Layers::hide(int z) {
+  layers_.erase(z);
+  if (focusLayer_ == z) focusLayer_ = -1, focusId_.clear();
+  if (heldLayer_ == z) heldLayer_ = -1, heldId_.clear();
+  if (hoverLayer_ == z) hoverLayer_ = -1, hoverId_.clear();
+  if (dragLayer_ == z) dragLayer_ = -1, dragScrollId_.clear();
+}
+
+bool Layers::visible(int z) const {
+  const Layer* layer = find(z);
+  return layer && (layer->tree || layer->painter);
+}
+
+void Layers::setInputRule(int z, InputRule rule) {
+  if (Layer* layer = find(z)) layer->rule = rule;
+}
+
+const Box* Layers::tree(int z) const {
+  const Layer* layer = find(z);
+  return layer && layer->tree ? &*layer->tree : nullptr;
+}
+
+void Layers::invalidate(int z) {
+  if (Layer* layer = find(z)) layer->dirty = true;
+}
+
+bool Layers::updateCosts(int z, double money) {
+  Layer* layer = find(z);
+  if (!layer || !layer->tree) return false;
+  bool changed = false;
+  walkTreeMutable(*layer->tree, [&](Box& box) {
+    if (box.button && box.button->cost) {
+      const bool affordable = money >= *box.button->cost;
+      if (box.button->enabled != affordable) {
+        box.button->enabled = affordable;
+        changed = true;
+      }
+    }
+    return true;
+  });
+  if (changed) layer->dirty = true;
+  return changed;
+}
+
+// ---- Drawing ----
+
+void Layers::redraw(Layer& layer) {
+  layer.live.nowMs = now();
+  layer.pieces.clear();
+  layer.sprites.clear();
+  layer.blurs.clear();
+  const Box& root = *layer.tree;
+  const Rect window{0, 0, width_, height_};
+
+  // Animated boxes get images of their own, moved and faded when composed; the rest is cached.
+  std::unordered_set<const Box*> spriteBoxes;
+  walkVisible(root, window, &layer.live, [&](const Box& box, double dx, double dy, Rect clip) {
+    if (box.style.backdropBlur > 0) {
+      layer.blurs.push_back({Rect{box.frame.x + dx, box.frame.y + dy, box.frame.w, box.frame.h}, box.style.backdropBlur});
+    }
+    if (box.animation && !box.id.empty()) {
+      Layer::Sprite sprite;
+      sprite.box = &box;
+      sprite.clip = clip;
+      sprite.restFrame = Rect{box.frame.x + dx, box.frame.y + dy, box.frame.w, box.frame.h};
+      Rect ink = inkBounds(box);
+      ink.x += dx;
+      ink.y += dy;
+      // Room for the movement around the area it shows in.
+      const double reach = box.animation->distance + 2;
+      const Rect room{clip.x - reach, clip.y - reach, clip.w + 2 * reach, clip.h + 2 * reach};
+      sprite.surface = surfaceFor(intersect(ink, room), scale_);
+      PaintOptions options{&layer.live, true, nullptr, true};
+      paintInto(sprite.surface, scale_, [&](host::Canvas& canvas) {
+        canvas.translate(dx, dy);
+        paintBox(box, canvas, options);
+      });
+      layer.sprites.push_back(std::move(sprite));
+      spriteBoxes.insert(&box);
+      return false;
+    }
+    return true;
+  });
+
+  PaintOptions options{&layer.live, false, &spriteBoxes, true};
+  auto addPiece = [&](const Box& box, Rect area, bool withChildren) {
+    if (spriteBoxes.count(&box)) return;
+    Surface piece = surfaceFor(intersect(area, window), scale_);
+    PaintOptions these = options;
+    these.children = withChildren;
+    paintInto(piece, scale_, [&](host::Canvas& canvas) { paintBox(box, canvas, these); });
+    if (piece.image.valid()) layer.pieces.push_back(std::move(piece));
+  };
+  if (isPlainContainer(root)) {
+    if (drawsItself(root)) addPiece(root, ownInkBounds(root), false);
+    for (const Box& child : root.children) addPiece(child, inkBounds(child), true);
+  } else {
+    addPiece(root, inkBounds(root), true);
+  }
+
+  ++layer.paints;
+  layer.dirty = false;
+  layer.repainting = needsRepaint(root, layer.live);
+}
+
+void Layers::compose(host::Canvas& frame) {
+  const double t = now();
+  host::CanvasSaver saver(frame);
+  frame.resetTransform();
+  frame.setGlobalAlpha(1);
+  for (auto& [z, layerPtr] : layers_) {
+    Layer& layer = *layerPtr;
+    if (layer.painter) {
+      host::CanvasSaver painterSaver(frame);
+      frame.scale(scale_, scale_);
+      layer.painter(frame, t);
+      continue;
+    }
+    if (!layer.tree) continue;
+    layer.live.nowMs = t;
+    layer.composedMs = t;
+    if (layer.dirty || layer.repainting) redraw(layer);
+
+    for (const Layer::Blur& blur : layer.blurs) blurBehind(frame, blur.rect, blur.radius, scale_);
+    for (const Surface& piece : layer.pieces) frame.drawImage(piece.image, piece.x, piece.y);
+    for (const Layer::Sprite& sprite : layer.sprites) {
+      if (!sprite.surface.image.valid()) continue;
+      const Animation& animation = *sprite.box->animation;
+      auto start = layer.live.animationStart.find(animationKey(sprite.box->id, animation.motion));
+      const MotionFrame motion = motionAt(animation, start == layer.live.animationStart.end() ? 0 : t - start->second);
+      if (motion.opacity <= 0.001 || motion.scale <= 0) continue;
+      host::CanvasSaver spriteSaver(frame);
+      frame.beginPath();
+      frame.rect(sprite.clip.x * scale_, sprite.clip.y * scale_, sprite.clip.w * scale_, sprite.clip.h * scale_);
+      frame.clip();
+      frame.beginPath();
+      const double cx = (sprite.restFrame.x + sprite.restFrame.w / 2) * scale_;
+      const double cy = (sprite.restFrame.y + sprite.restFrame.h / 2) * scale_;
+      frame.translate(cx + motion.dx * scale_, cy + motion.dy * scale_);
+      frame.scale(motion.scale, motion.scale);
+      frame.translate(-cx, -cy);
+      frame.setGlobalAlpha(std::min(1.0, motion.opacity));
+      frame.drawImage(sprite.surface.image, sprite.surface.x, sprite.surface.y);
+    }
+  }
+}
+
+bool Layers::needsFrame() const {
+  for (const auto& [z, layer] : layers_) {
+    if (layer->painter) return true;
+    if (!layer->tree) continue;
+    if (layer->dirty || layer->repainting) return true;
+    // A movement that was under way when last composed has moved on since.
+    for (const Layer::Sprite& sprite : layer->sprites) {
+      auto start = layer->live.animationStart.find(animationKey(sprite.box->id, sprite.box->animation->motion));
+      const double elapsed = start == layer->live.animationStart.end() ? 0 : layer->composedMs - start->second;
+      if (motionAt(*sprite.box->animation, elapsed).running) return true;
+    }
+  }
+  return false;
+}
+
+int Layers::paintCount(int z) const {
+  const Layer* layer = find(z);
+  return layer ? layer->paints : 0;
+}
+
+// ---- Input ----
+
+Layers::Layer* Layers::topmostTaking(double x, double y) {
+  for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
+    Layer& layer = *it->second;
+    if (layer.rule == InputRule::None) continue;
+    if (layer.painter) {
+      if (layer.rule == InputRule::Window) return &layer;
+      continue;
+    }
+    if (!layer.tree) continue;
+    switch (layer.rule) {
+      case InputRule::Window: return &layer;
+      case InputRule::Content:
+        if (onContent(*layer.tree, x, y, &layer.live)) return &layer;
+        break;
+      case InputRule::Buttons:
+        for (const PathStep& step : pathAt(*layer.tree, x, y, &layer.live)) {
+          if (step.box->button) return &layer;
+        }
+        break;
+      case InputRule::None: break;
+    }
+  }
+  return nullptr;
+}
+
+void Layers::focusField(Layer* layer, const std::string& id) {
+  if (focusLayer_ >= 0 && (!layer || focusLayer_ != layer->z || focusId_ != id)) {
+    if (Layer* old = find(focusLayer_)) {
+      old->live.fields[focusId_].focused = false;
+      old->dirty = true;
+    }
+  }
+  focusLayer_ = layer ? layer->z : -1;
+  focusId_ = layer ? id : std::string();
+  if (!layer) return;
+  auto [it, fresh] = layer->live.fields.try_emplace(id);
+  if (fresh) {
+    if (const Box* box = findBox(*layer->tree, id); box && box->field()) it->second.text = box->field()->initial;
+  }
+  it->second.focused = true;
+  layer->dirty = true;
+}
+
+PointerResult Layers::pointerDown(double x, double y) {
+  pointerDown_ = true;
+  PointerResult result;
+  Layer* layer = topmostTaking(x, y);
+  if (!layer) {
+    focusField(nullptr, {});
+    return result;
+  }
+  result.taken = true;
+  result.layer = layer->z;
+  if (!layer->tree) return result;
+  const double t = now();
+  layer->live.nowMs = t;
+
+  const std::vector<PathStep> path = pathAt(*layer->tree, x, y, &layer->live);
+  std::string fieldId;
+  for (const PathStep& step : path) {
+    if (step.box->field()) fieldId = step.box->id;
+    if (step.box->scrolls) {
+      dragScrollId_ = step.box->id;
+      dragLayer_ = layer->z;
+      dragLastY_ = y;
+    }
+  }
+  focusField(fieldId.empty() ? nullptr : layer, fieldId);
+
+  const std::optional<ButtonHit> hit = hitTest(*layer->tree, x, y, &layer->live);
+  if (!hit) return result;
+  const Box* box = findBox(*layer->tree, hit->id);
+  ButtonLook& look = layer->live.buttons[hit->id];
+  look.held = true;
+  look.press.curve = CubicBezier::ease();
+  look.press.retarget(1, t, box ? box->button->pressMs : 0);
+  heldId_ = hit->id;
+  heldLayer_ = layer->z;
+  layer->dirty = true;
+
+  Click click{layer->z, hit->action, hit->arg};
+  if (box && !box->button->argFromField.empty()) click.arg = fieldText(box->button->argFromField);
+  result.click = std::move(click);
+  return result;
+}
+
+void Layers::pointerMove(double x, double y) {
+  const double t = now();
+  if (pointerDown_ && !dragScrollId_.empty()) {
+    scrollTo(dragScrollId_, scrollPosition(dragScrollId_) - (y - dragLastY_));
+    dragLastY_ = y;
+  }
+  std::string hovered;
+  Layer* layer = topmostTaking(x, y);
+  if (layer && layer->tree) {
+    if (auto hit = hitTest(*layer->tree, x, y, &layer->live)) {
+      const Box* box = findBox(*layer->tree, hit->id);
+      if (box && box->button->hover) hovered = hit->id;
+    }
+  }
+  const int hoveredLayer = hovered.empty() ? -1 : layer->z;
+  if (hovered == hoverId_ && hoveredLayer == hoverLayer_) return;
+  if (Layer* old = find(hoverLayer_); old && !hoverId_.empty()) {
+    old->live.buttons[hoverId_].hover.retarget(0, t, kHoverMs);
+    old->dirty = true;
+  }
+  hoverId_ = hovered;
+  hoverLayer_ = hoveredLayer;
+  if (!hovered.empty()) {
+    layer->live.buttons[hovered].hover.retarget(1, t, kHoverMs);
+    layer->dirty = true;
+  }
+}
+
+void Layers::pointerUp(double, double) {
+  pointerDown_ = false;
+  dragScrollId_.clear();
+  dragLayer_ = -1;
+  if (Layer* layer = find(heldLayer_); layer && !heldId_.empty()) {
+    ButtonLook& look = layer->live.buttons[heldId_];
+    look.held = false;
+    const Box* box = layer->tree ? findBox(*layer->tree, heldId_) : nullptr;
+    look.press.retarget(0, now(), box && box->button ? box->button->pressMs : 0);
+    layer->dirty = true;
+  }
+  heldId_.clear();
+  heldLayer_ = -1;
+}
+
+bool Layers::wheel(double x, double y, double deltaY) {
+  Layer* layer = topmostTaking(x, y);
+  if (!layer || !layer->tree) return false;
+  const std::vector<PathStep> path = pathAt(*layer->tree, x, y, &layer->live);
+  for (auto step = path.rbegin(); step != path.rend(); ++step) {
+    if (!step->box->scrolls) continue;
+    const double before = scrollPosition(step->box->id);
+    scrollTo(step->box->id, before + deltaY);
+    return true;
+  }
+  return false;
+}
+
+KeyResult Layers::keyDown(const std::string& key) {
+  KeyResult result;
+  Layer* layer = find(focusLayer_);
+  if (!layer || !layer->tree || focusId_.empty()) return result;
+  const Box* box = findBox(*layer->tree, focusId_);
+  if (!box || !box->field()) return result;
+  FieldLook& look = layer->live.fields[focusId_];
+  if (key == "Backspace") {
+    look.text = withoutLastCodePoint(look.text);
+    layer->dirty = true;
+    result.consumed = true;
+  } else if (key == "Enter") {
+    result.consumed = true;
+    if (!box->field()->submitAction.empty()) result.click = Click{layer->z, box->field()->submitAction, look.text};
+  } else if (key == "Escape") {
+    focusField(nullptr, {});
+    result.consumed = true;
+  }
+  return result;
+}
+
+bool Layers::textInput(const std::string& utf8) {
+  Layer* layer = find(focusLayer_);
+  if (!layer || !layer->tree || focusId_.empty()) return false;
+  const Box* box = findBox(*layer->tree, focusId_);
+  if (!box || !box->field()) return false;
+  FieldLook& look = layer->live.fields[focusId_];
+  const std::size_t limit = box->field()->maxLength;
+  bool changed = false;
+  // One code point at a time, so the limit cuts between characters; control characters never enter.
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t length = 1;
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead >= 0xF0) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC0) length = 2;
+    const std::string point = utf8.substr(i, length);
+    i += length;
+    if (lead < 0x20 || lead == 0x7F || point.size() != length) continue;
+    if (codePoints(look.text) >= limit) break;
+    look.text += point;
+    changed = true;
+  }
+  if (changed) layer->dirty = true;
+  return true;
+}
+
+bool Layers::wantsTextInput() const { return focusLayer_ >= 0 && !focusId_.empty(); }
+
+std::string Layers::fieldText(const std::string& id) const {
+  for (const auto& [z, layer] : layers_) {
+    if (auto it = layer->live.fields.find(id); it != layer->live.fields.end()) return it->second.text;
+    if (layer->tree) {
+      if (const Box* box = findBox(*layer->tree, id); box && box->field()) return box->field()->initial;
+    }
+  }
+  return {};
+}
+
+void Layers::scrollTo(const std::string& id, double y) {
+  for (auto& [z, layer] : layers_) {
+    if (!layer->tree) continue;
+    if (const Box* box = findBox(*layer->tree, id); box && box->scrolls) {
+      const double clamped = std::clamp(y, 0.0, maxScrollOf(*box));
+      double& offset = layer->live.scroll[id];
+      if (offset != clamped) layer->dirty = true;
+      offset = clamped;
+      return;
+    }
+  }
+}
+
+double Layers::scrollPosition(const std::string& id) const {
+  for (const auto& [z, layer] : layers_) {
+    if (!layer->tree) continue;
+    if (const Box* box = findBox(*layer->tree, id); box && box->scrolls) return scrollOffsetOf(*box, &layer->live);
+  }
+  return 0;
+}
+
+// ---- Listing ----
+
+std::vector<ButtonInfo> Layers::buttons() const {
+  std::vector<ButtonInfo> list;
+  const Rect window{0, 0, width_, height_};
+  for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
+    const Layer& layer = *it->second;
+    if (!layer.tree) continue;
+    walkVisible(*layer.tree, window, &layer.live, [&](const Box& box, double dx, double dy, Rect) {
+      if (box.button && !box.button->action.empty()) {
+        list.push_back({layer.z, box.button->action, box.button->arg, labelOf(box), box.button->enabled,
+                        box.frame.x + dx, box.frame.y + dy, box.frame.w, box.frame.h});
+      }
+      return true;
+    });
+  }
+  return list;
+}
+
+std::vector<TextInfo> Layers::texts() const {
+  std::vector<TextInfo> list;
+  const Rect window{0, 0, width_, height_};
+  for (auto it = layers_.rbegin(); it != layers_.rend(); ++it) {
+    const Layer& layer = *it->second;
+    if (!layer.tree) continue;
+    walkVisible(*layer.tree, window, &layer.live, [&](const Box& box, double dx, double dy, Rect) {
+      if (const Text* text = box.text()) {
+        list.push_back({layer.z, text->displayed(), box.frame.x + dx, box.frame.y + dy, box.frame.w, box.frame.h});
+      }
+      return true;
+    });
+  }
+  return list;
+}
+
+}  // namespace sproutle::kit

@@ -1,0 +1,89 @@
+#include "kit/text_measure.h"
+
+#include <glib.h>
+
+#include <memory>
+#include <vector>
+
+namespace sproutle::kit {
+
+namespace {
+
+std::vector<host::TextRun> runsOf(const Text& text) {
+  std::vector<host::TextRun> runs;
+  runs.reserve(text.spans.size());
+  for (const TextSpan& span : text.spans) {
+    runs.push_back({text.style.capitals ? capitalsOf(span.text) : span.text, span.bold});
+  }
+  return runs;
+}
+
+std::shared_ptr<host::TextLayout> makeLayout(const Text& text, double wrapWidth) {
+  return std::make_shared<host::TextLayout>(runsOf(text), hostTextStyle(text.style, wrapWidth));
+}
+
+}  // namespace
+
+host::TextStyle hostTextStyle(const TextStyle& style, double wrapWidth) {
+  host::TextStyle host;
+  host.size = style.size;
+  host.weight = style.weight;
+  host.letterSpacing = style.letterSpacing * style.size;
+  host.lineHeight = style.lineHeight > 0 ? style.lineHeight * style.size : 0;
+  host.maxWidth = wrapWidth;
+  host.align = style.align;
+  host.family = style.family;
+  return host;
+}
+
+const host::TextLayout& naturalLayout(Box& box, const Text& text) {
+  if (!box.naturalText) box.naturalText = makeLayout(text, -1);
+  return *box.naturalText;
+}
+
+const host::TextLayout& layoutForWidth(Box& box, const Text& text, double innerWidth) {
+  const host::TextLayout& natural = naturalLayout(box, text);
+  // A hair of slack: a text measured at its own width must not wrap from rounding.
+  if (!text.style.wrap || natural.size().width <= innerWidth + 0.01) {
+    box.wrappedText.reset();
+    box.wrappedWidth = -1;
+    return natural;
+  }
+  if (!box.wrappedText || box.wrappedWidth != innerWidth) {
+    box.wrappedText = makeLayout(text, std::max(0.0, innerWidth));
+    box.wrappedWidth = innerWidth;
+  }
+  return *box.wrappedText;
+}
+
+const host::TextLayout* shownLayout(const Box& box) {
+  if (box.wrappedText) return box.wrappedText.get();
+  return box.naturalText.get();
+}
+
+std::string capitalsOf(const std::string& text) {
+  if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  gchar* upper = g_utf8_strup(text.data(), static_cast<gssize>(text.size()));
+  std::string result(upper);
+  g_free(upper);
+  return result;
+}
+
+std::size_t codePoints(const std::string& text) {
+  std::size_t count = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++count;
+  }
+  return count;
+}
+
+std::string withoutLastCodePoint(const std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0) {
+    --end;
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80) break;
+  }
+  return text.substr(0, end);
+}
+
+}  // namespace sproutle::kit

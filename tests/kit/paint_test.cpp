@@ -1,0 +1,185 @@
+#include "kit/paint.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "kit/layout.h"
+
+namespace sproutle::kit {
+namespace {
+
+// Draws `root` laid out in w × h at scale 1 on a transparent image.
+host::Image render(Box& root, int w, int h) {
+  layout(root, w, h);
+  host::Image image(w, h);
+  host::Canvas canvas(image);
+  paint(root, canvas);
+  return image;
+}
+
+void expectColor(const host::Image& image, int x, int y, const char* hex, double tolerance = 0.02) {
+  const Color want = rgba(hex);
+  const Color got = image.pixel(x, y);
+  SCOPED_TRACE("pixel " + std::to_string(x) + "," + std::to_string(y) + " want " + hex);
+  EXPECT_NEAR(got.r, want.r, tolerance);
+  EXPECT_NEAR(got.g, want.g, tolerance);
+  EXPECT_NEAR(got.b, want.b, tolerance);
+  EXPECT_NEAR(got.a, want.a, tolerance);
+}
+
+TEST(Paint, BorderFillAndRoundedCorner) {
+  Box root = column({Box().size(100, 60).fill("#0000ff").border(4, "#ff0000").radius(20)}).padding(10);
+  host::Image image = render(root, 120, 80);
+  expectColor(image, 60, 40, "#0000ff");   // inside
+  expectColor(image, 60, 11, "#ff0000");   // top border
+  expectColor(image, 11, 40, "#ff0000");   // left border
+  EXPECT_LT(image.pixel(12, 12).a, 0.05);  // the rounded corner leaves the square's corner empty
+  EXPECT_LT(image.pixel(5, 40).a, 0.01);   // outside
+}
+
+TEST(Paint, BorderOnlyOnChosenSides) {
+  Box root = column({Box().size(100, 60).fill("#0000ff").border(Edges{3, 3, 0, 3}, rgba("#00ff00"))}).padding(10);
+  host::Image image = render(root, 120, 80);
+  expectColor(image, 60, 11, "#00ff00");
+  expectColor(image, 60, 68, "#0000ff");  // no border at the bottom
+}
+
+TEST(Paint, DifferentColourPerSide) {
+  Box root = column({Box().size(100, 60).fill("#000000").border(4, Color{}).borderColors(
+                        rgba("#ff0000"), rgba("#00ff00"), rgba("#0000ff"), rgba("#ffff00"))})
+                 .padding(10);
+  host::Image image = render(root, 120, 80);
+  expectColor(image, 60, 11, "#ff0000");
+  expectColor(image, 108, 40, "#00ff00");
+  expectColor(image, 60, 68, "#0000ff");
+  expectColor(image, 11, 40, "#ffff00");
+}
+
+TEST(Paint, SolidShadowBelowAndHighlightAtTheTop) {
+  Box root = column({Box().size(100, 40).fill("#202020").solidShadow(0, 4, "#ff0000").highlight(2, "#ffffff")})
+                 .padding(10);
+  host::Image image = render(root, 120, 70);
+  expectColor(image, 60, 52, "#ff0000");  // the 4 px below the box
+  expectColor(image, 60, 11, "#ffffff");  // the top band
+  expectColor(image, 60, 14, "#202020");  // below the band
+}
+
+TEST(Paint, SoftShadowFadesOut) {
+  Box root = column({Box().size(60, 60).fill("#ffffff").softShadow(0, 0, 16, 0, "#000000")}).padding(40);
+  host::Image image = render(root, 140, 140);
+  const double near = image.pixel(70, 42 - 4).a;   // just above the box
+  const double far = image.pixel(70, 40 - 20).a;   // farther away
+  EXPECT_GT(near, 0.2);
+  EXPECT_LT(near, 0.8);
+  EXPECT_LT(far, near);
+  EXPECT_LT(image.pixel(2, 2).a, 0.02);
+}
+
+TEST(Paint, NegativeSpreadShrinksTheShadow) {
+  Box root = column({Box().size(60, 30).softShadow(0, 0, 4, -6, "#000000")}).padding(20);
+  host::Image image = render(root, 100, 70);
+  EXPECT_LT(image.pixel(21, 35).a, 0.1);  // the shrunk shadow does not reach the box's edge
+  EXPECT_GT(image.pixel(50, 35).a, 0.8);
+}
+
+TEST(Paint, VerticalGradientRunsTopToBottom) {
+  Box root = column({Box().size(20, 100).fill(verticalGradient("#ff0000", "#0000ff"))});
+  host::Image image = render(root, 20, 100);
+  EXPECT_GT(image.pixel(10, 2).r, 0.9);
+  EXPECT_GT(image.pixel(10, 97).b, 0.9);
+}
+
+TEST(Paint, CapsuleRoundsToHalfTheHeight) {
+  Box root = column({Box().size(100, 20).fill("#ffffff").capsule()});
+  host::Image image = render(root, 100, 20);
+  EXPECT_LT(image.pixel(1, 1).a, 0.05);
+  EXPECT_GT(image.pixel(10, 10).a, 0.95);
+}
+
+TEST(Paint, DisabledButtonAtReducedOpacity) {
+  Box root = column({Box().size(40, 40).fill("#ffffff").onPress("go").enabled(false)});
+  host::Image image = render(root, 40, 40);
+  EXPECT_NEAR(image.pixel(20, 20).a, 0.45, 0.02);
+}
+
+TEST(Paint, ClipCutsChildrenAtTheBorder) {
+  Box root = column({column({Box().size(200, 200).fill("#ff0000")}).size(50, 50).clip().radius(25)}).padding(10);
+  host::Image image = render(root, 100, 100);
+  expectColor(image, 35, 35, "#ff0000");
+  EXPECT_LT(image.pixel(70, 35).a, 0.01);
+  EXPECT_LT(image.pixel(12, 12).a, 0.05);  // the round corner cuts too
+}
+
+TEST(Paint, TextDrawsItsGlyphsInItsColour) {
+  TextStyle style;
+  style.size = 30;
+  style.color = rgba("#00ff00");
+  Box root = column({text("HH", style)});
+  host::Image image = render(root, 100, 50);
+  int green = 0;
+  for (int y = 0; y < 50; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const Color c = image.pixel(x, y);
+      if (c.a > 0.9 && c.g > 0.9 && c.r < 0.1) ++green;
+    }
+  }
+  EXPECT_GT(green, 50);
+}
+
+TEST(Paint, SamplePanelPng) {
+  TextStyle title{.size = 18, .weight = 700, .color = rgba("#f4f7ff")};
+  TextStyle muted{.size = 13, .color = rgba("#aab6d0")};
+  TextStyle label{.size = 17, .weight = 700, .color = rgba("#f4f7ff")};
+  auto button = [&](std::string caption, bool enabled) {
+    return row({text(std::move(caption), label)})
+        .justify(Justify::Center)
+        .align(Align::Center)
+        .padding(10, 18)
+        .minHeight(48)
+        .fill(verticalGradient("#2f3a57", "#232c42"))
+        .border(2, "#0b0f1a")
+        .radius(16)
+        .solidShadow(0, 4, "#0b0f1a")
+        .highlight(2, "#ffffff14")
+        .onPress("go")
+        .enabled(enabled);
+  };
+  Box panel =
+      column({column({row({text("Shop", title), spacer(),
+                           text("×", TextStyle{.size = 22}).size(38, 38).border(1.5, "#33405e").radius(10)})
+                          .align(Align::Center)
+                          .gap(8),
+                      text("Plain text stays plain: <b>&amp; & \"quotes\"", muted),
+                      richText({{"Bold:", true}, {" a rich line\nwith a break and a long tail that wraps around", false}},
+                               TextStyle{.size = 14.5, .color = rgba("#aab6d0"), .lineHeight = 1.35}),
+                      row({button("Buy", true).grow(1), button("Maxed", false).grow(1)}).gap(10),
+                      row({text("CAPS", TextStyle{.size = 15, .weight = 700, .color = rgba("#7ee0a8"),
+                                                  .letterSpacing = 0.28, .capitals = true}),
+                           Box().size(46, 26).capsule().fill("#3ccf86").with(
+                               {Box().size(20, 20).capsule().fill("#ffffff").top(3).left(23)})})
+                          .justify(Justify::SpaceBetween)
+                          .align(Align::Center)})
+                  .widthPercent(100)
+                  .maxWidth(520)
+                  .padding(12, 12, 14, 12)
+                  .gap(10)
+                  .fill(verticalGradient("#232c42", "#1c2335"))
+                  .border(Edges{2, 2, 0, 2}, rgba("#33405e"))
+                  .radii(22, 22, 0, 0)
+                  .softShadow(0, -18, 40, -16, "#000000cc")})
+          .justify(Justify::End)
+          .align(Align::Center)
+          .fill("#131824");
+  layout(panel, 560, 500);
+  host::Image image(1120, 1000);
+  host::Canvas canvas(image);
+  canvas.scale(2, 2);
+  paint(panel, canvas);
+  std::filesystem::create_directories(SPROUTLE_TEST_OUT);
+  EXPECT_TRUE(image.writePng(std::string(SPROUTLE_TEST_OUT) + "/kit_sample_panel.png"));
+}
+
+}  // namespace
+}  // namespace sproutle::kit
