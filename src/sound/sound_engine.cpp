@@ -70,6 +70,9 @@ void SoundEngine::noise(double duration, double gain, double centreFrequency) {
 
 void SoundEngine::placeTone(double start, double frequency, double duration, Wave wave, double peak,
                             double endFrequency, Bus destination) {
+  // A note that a late timer placed after it had already finished would only take a voice slot
+  // from the notes still to come.
+  if (start + duration + kToneTailSeconds <= now()) return;
   mixer_->addTone({.start = start, .duration = duration, .frequency = frequency, .endFrequency = endFrequency,
                    .peak = peak, .wave = wave, .bus = destination});
 }

@@ -271,6 +271,19 @@ TEST_F(EngineTest, LateSchedulerTimerStillPlacesEveryDueStep) {
   }
 }
 
+TEST_F(EngineTest, MusicCarriesOnAfterAStallOfAMinute) {
+  engine.unlock();
+  run(0.5);
+  output.pull(static_cast<std::size_t>(59.9 * kRate), 4800);  // some 150 steps come due meanwhile
+  timers.advanceTo(timers.nowMs + 59900);
+  const Samples& s = run(1.0);
+  // The late tick also places the next step, still ahead of the clock: it sounds on the beat.
+  const double t = 0.1 + std::ceil((60.4 - 0.1) / kStep) * kStep;
+  ASSERT_LT(t, 60.4 + 0.25);
+  EXPECT_GT(testing::peakAbs(s, t + 0.012, t + 0.045), 0.01);
+  EXPECT_LT(testing::peakAbs(s, t - 0.005, t), 0.5 * testing::peakAbs(s, t + 0.012, t + 0.045));
+}
+
 TEST_F(EngineTest, StoppingAndStartingRestartsAtCMajor) {
   engine.unlock();
   run(7.0);  // into the F major chord
