@@ -1,0 +1,346 @@
+#include "ui/interface_controller.h"
+
+#include <charconv>
+#include <unordered_map>
+
+#include "ui/layer_order.h"
+
+namespace sproutle::ui {
+
+namespace {
+
+template <typename Fn, typename... Args>
+void call(const Fn& fn, Args&&... args) {
+  if (fn) fn(std::forward<Args>(args)...);
+}
+
+std::optional<std::int64_t> requestId(const std::string& arg) {
+  std::int64_t id = 0;
+  auto [end, error] = std::from_chars(arg.data(), arg.data() + arg.size(), id);
+  if (error != std::errc() || end != arg.data() + arg.size()) return std::nullopt;
+  return id;
+}
+
+bool isShopTab(const std::string& tab) { return tab == "plots" || tab == "upgrades" || tab == "decor"; }
+
+}  // namespace
+
+InterfaceController::InterfaceController(host::Platform& platform, kit::Layers& layers, garden::Garden& garden,
+                                         Settings& settingsRecord, GameActions actions, IconLookup icons,
+                                         std::string siteUrl)
+    : settings(settingsRecord),
+      act(std::move(actions)),
+      g(&garden),
+      platform_(platform),
+      layers_(layers),
+      icons_(std::move(icons)),
+      siteUrl_(std::move(siteUrl)),
+      toasts_(platform, [this] { drawToasts(); }) {}
+
+ViewContext InterfaceController::view() const {
+  host::Platform* platform = &platform_;
+  return ViewContext{layers_.width(), layers_.height(), icons_, *g,
+                     [platform](long long value) { return platform->groupLocale(value); }};
+}
+
+bool InterfaceController::ownsLayer(int z) const {
+  return z == layer::hud || z == layer::sheet || z == layer::overlay || z == layer::splash;
+}
+
+// ---- Overlay screens ----
+
+void InterfaceController::showOverlay(kit::Box tree, bool scrollToTop) {
+  layers_.show(layer::overlay, std::move(tree), kit::InputRule::Window);
+  if (scrollToTop) layers_.scrollTo(kOverlayScrollId, 0);
+}
+
+void InterfaceController::showMenu() {
+  hudShown_ = false;
+  layers_.hide(layer::hud);
+  hideSheet();
+  drawMenu();
+}
+
+void InterfaceController::drawMenu() {
+  overlay_ = OverlayScreen::Menu;
+  MenuInputs inputs;
+  inputs.giftReady = giftReady;
+  if (servicesBar) inputs.servicesBar = servicesBar();
+  inputs.siteUrl = siteUrl_;
+  showOverlay(menuScreen(view(), std::move(inputs)), true);
+}
+
+void InterfaceController::showHow() {
+  overlay_ = OverlayScreen::How;
+  showOverlay(howScreen(view()), true);
+}
+
+void InterfaceController::showSettings() {
+  resetArmed = false;
+  drawSettings();
+  layers_.scrollTo(kOverlayScrollId, 0);
+}
+
+void InterfaceController::drawSettings() {
+  overlay_ = OverlayScreen::Settings;
+  showOverlay(settingsScreen(view(), settings, resetArmed), false);
+}
+
+void InterfaceController::note(std::string title, std::vector<kit::TextSpan> body, std::string icon) {
+  note_ = Note{std::move(title), std::move(body), icon.empty() ? "star" : std::move(icon)};
+  ++noteSerial_;
+  drawNote();
+}
+
+void InterfaceController::note(std::string title, std::string body, std::string icon) {
+  note(std::move(title), std::vector<kit::TextSpan>{kit::TextSpan{std::move(body), false}}, std::move(icon));
+}
+
+void InterfaceController::drawNote() {
+  overlay_ = OverlayScreen::Note;
+  showOverlay(noteScreen(view(), note_, noteSerial_), true);
+}
+
+void InterfaceController::close() {
+  overlay_ = OverlayScreen::None;
+  layers_.hide(layer::overlay);
+}
+
+// ---- HUD ----
+
+void InterfaceController::showHud() {
+  close();
+  hudShown_ = true;
+  lastHud.clear();
+  drawHud();
+}
+
+void InterfaceController::drawHud() {
+  const HudCounts counts = countHud(*g);
+  layers_.show(layer::hud, hudView(view(), counts), kit::InputRule::Buttons);
+}
+
+void InterfaceController::updateHud() {
+  const HudCounts counts = countHud(*g);
+  std::string signature = hudSignature(*g, counts);
+  if (signature == lastHud) return;
+  lastHud = std::move(signature);
+  if (hudShown_) layers_.show(layer::hud, hudView(view(), counts), kit::InputRule::Buttons);
+  if (sheetOpen()) layers_.updateCosts(layer::sheet, g->s.coins);
+}
+
+// ---- Sheets ----
+
+void InterfaceController::showSeeds(int plot) {
+  sheetPlot = plot;
+  sheet_ = SheetKind::Seeds;
+  drawSheet();
+}
+
+void InterfaceController::showShop(const std::string& tab) {
+  shopTab = isShopTab(tab) ? tab : "plots";
+  sheetPlot = -1;
+  sheet_ = SheetKind::Shop;
+  drawSheet();
+}
+
+void InterfaceController::showOrders() {
+  sheetPlot = -1;
+  sheet_ = SheetKind::Orders;
+  drawSheet();
+}
+
+void InterfaceController::drawSheet() {
+  // A sheet opened from hidden drops in and starts at its top; new content in a shown sheet keeps
+  // the same scroll container, and so its scroll position.
+  if (!layers_.visible(layer::sheet)) ++sheetSerial_;
+  kit::Box tree;
+  switch (sheet_) {
+    case SheetKind::Seeds: tree = seedSheet(view(), sheetPlot, sheetSerial_); break;
+    case SheetKind::Shop: tree = shopSheet(view(), shopTab, sheetSerial_); break;
+    case SheetKind::Orders: tree = ordersSheet(view(), sheetSerial_); break;
+    case SheetKind::None: return;
+  }
+  layers_.show(layer::sheet, std::move(tree), kit::InputRule::Content);
+}
+
+void InterfaceController::hideSheet() {
+  sheet_ = SheetKind::None;
+  sheetPlot = -1;
+  layers_.hide(layer::sheet);
+}
+
+// ---- Toasts ----
+
+void InterfaceController::toast(std::string text, std::string icon) { toasts_.push(std::move(text), std::move(icon)); }
+
+void InterfaceController::drawToasts() {
+  if (toasts_.entries().empty()) {
+    layers_.hide(layer::toasts);
+    return;
+  }
+  layers_.show(layer::toasts, toastView(view(), toasts_.entries()), kit::InputRule::None);
+}
+
+// ---- Splash ----
+
+void InterfaceController::showSplash() {
+  splash_ = SplashState::Shown;
+  drawSplash();
+}
+
+void InterfaceController::fadeSplash() {
+  if (splash_ != SplashState::Shown) return;
+  splash_ = SplashState::Fading;
+  drawSplash();
+}
+
+void InterfaceController::removeSplash() {
+  splash_ = SplashState::Hidden;
+  layers_.hide(layer::splash);
+}
+
+void InterfaceController::drawSplash() {
+  const bool fading = splash_ == SplashState::Fading;
+  layers_.show(layer::splash, splashView(layers_.width(), layers_.height(), fading),
+               fading ? kit::InputRule::None : kit::InputRule::Window);
+}
+
+// ---- Input ----
+
+kit::PointerResult InterfaceController::pointerDown(double x, double y) {
+  kit::PointerResult result = layers_.pointerDown(x, y);
+  if (result.click && ownsLayer(result.click->layer)) onClick(result.click->action, result.click->arg);
+  return result;
+}
+
+void InterfaceController::onClick(const std::string& action, const std::string& arg) {
+  if (action == kLinkAction) {
+    // The brand line is a link, not an action: no click sound.
+    platform_.openLink(siteUrl_);
+    return;
+  }
+  call(act.clickSound);
+
+  using Route = std::function<void(InterfaceController&, const std::string&)>;
+  static const std::unordered_map<std::string, Route> routes{
+      {"enter", [](InterfaceController& ui, const std::string&) { ui.close(); call(ui.act.enter); }},
+      {"menu", [](InterfaceController& ui, const std::string&) { ui.hideSheet(); call(ui.act.menu); }},
+      {"gift", [](InterfaceController& ui, const std::string&) { call(ui.act.gift); }},
+      {"how", [](InterfaceController& ui, const std::string&) { ui.showHow(); }},
+      {"settings", [](InterfaceController& ui, const std::string&) { ui.showSettings(); }},
+      {"toggle",
+       [](InterfaceController& ui, const std::string& which) {
+         if (which == "sound") ui.settings.sound = !ui.settings.sound;
+         else if (which == "music") ui.settings.music = !ui.settings.music;
+         else return;
+         call(ui.act.persist);
+         ui.showSettings();
+       }},
+      {"reset",
+       [](InterfaceController& ui, const std::string&) {
+         if (!ui.resetArmed) {
+           // Only the button's label changes; the screen keeps its place.
+           ui.resetArmed = true;
+           ui.drawSettings();
+           return;
+         }
+         call(ui.act.resetAll);
+       }},
+      {"close",
+       [](InterfaceController& ui, const std::string&) {
+         ui.close();
+         if (!ui.hudShown()) ui.drawMenu();
+       }},
+      {"close-sheet", [](InterfaceController& ui, const std::string&) { ui.hideSheet(); }},
+      {"seed",
+       [](InterfaceController& ui, const std::string& plant) {
+         const int plot = ui.sheetPlot;
+         call(ui.act.plantAt, plot, plant);
+         ui.hideSheet();
+       }},
+      {"seed-all",
+       [](InterfaceController& ui, const std::string& plant) {
+         call(ui.act.plantAll, plant);
+         ui.hideSheet();
+       }},
+      {"harvest-all", [](InterfaceController& ui, const std::string&) { call(ui.act.harvestAll); }},
+      {"water-all", [](InterfaceController& ui, const std::string&) { call(ui.act.waterAll); }},
+      {"plant-all", [](InterfaceController& ui, const std::string&) { ui.showSeeds(-1); }},
+      {"shop",
+       [](InterfaceController& ui, const std::string& tab) { ui.showShop(isShopTab(tab) ? tab : ui.shopTab); }},
+      {"orders", [](InterfaceController& ui, const std::string&) { ui.showOrders(); }},
+      {"buy-plot",
+       [](InterfaceController& ui, const std::string&) {
+         call(ui.act.buyPlot);
+         ui.showShop("plots");
+       }},
+      {"buy-up",
+       [](InterfaceController& ui, const std::string& id) {
+         call(ui.act.buyUpgrade, id);
+         ui.showShop("upgrades");
+       }},
+      {"buy-decor",
+       [](InterfaceController& ui, const std::string& id) {
+         call(ui.act.buyDecor, id);
+         ui.showShop("decor");
+       }},
+      {"claim",
+       [](InterfaceController& ui, const std::string& arg) {
+         if (auto id = requestId(arg)) call(ui.act.claim, *id);
+         ui.showOrders();
+       }},
+      {"skip",
+       [](InterfaceController& ui, const std::string& arg) {
+         if (auto id = requestId(arg)) call(ui.act.skip, *id);
+         ui.showOrders();
+       }},
+  };
+  if (auto route = routes.find(action); route != routes.end()) route->second(*this, arg);
+}
+
+void InterfaceController::relayout() {
+  switch (overlay_) {
+    case OverlayScreen::Menu: drawMenu(); break;
+    case OverlayScreen::How: showOverlay(howScreen(view()), false); break;
+    case OverlayScreen::Settings: drawSettings(); break;
+    case OverlayScreen::Note: showOverlay(noteScreen(view(), note_, noteSerial_), false); break;
+    case OverlayScreen::None: break;
+  }
+  if (hudShown_) drawHud();
+  if (sheetOpen()) drawSheet();
+  if (!toasts_.entries().empty()) drawToasts();
+  if (splash_ != SplashState::Hidden) drawSplash();
+}
+
+std::string overlayName(OverlayScreen screen) {
+  switch (screen) {
+    case OverlayScreen::Menu: return "menu";
+    case OverlayScreen::How: return "how";
+    case OverlayScreen::Settings: return "settings";
+    case OverlayScreen::Note: return "note";
+    case OverlayScreen::None: break;
+  }
+  return "";
+}
+
+std::string sheetName(SheetKind kind) {
+  switch (kind) {
+    case SheetKind::Seeds: return "seeds";
+    case SheetKind::Shop: return "shop";
+    case SheetKind::Orders: return "orders";
+    case SheetKind::None: break;
+  }
+  return "";
+}
+
+std::string splashName(SplashState state) {
+  switch (state) {
+    case SplashState::Shown: return "shown";
+    case SplashState::Fading: return "fading";
+    case SplashState::Hidden: break;
+  }
+  return "";
+}
+
+}  // namespace sproutle::ui
