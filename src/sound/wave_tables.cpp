@@ -22,20 +22,33 @@ std::vector<int> harmonicLimits(int most) {
 double squareAmplitude(int n) { return 1.0 / n; }
 double triangleAmplitude(int n) { return ((n / 2) % 2 == 0 ? 1.0 : -1.0) / (double(n) * n); }
 
+// A series of odd harmonics is symmetric about a quarter cycle and antisymmetric about a half
+// cycle, so the first quarter of a cycle (points 0 to size / 4) determines the whole of it.
+std::vector<double> cycleFromQuarter(const std::vector<double>& quarter) {
+  const std::size_t size = WaveTable::kSize, half = size / 2;
+  std::vector<double> cycle(size);
+  for (std::size_t i = 0; i <= size / 4; ++i) cycle[i] = cycle[half - i] = quarter[i];
+  for (std::size_t i = half; i < size; ++i) cycle[i] = -cycle[i - half];
+  return cycle;
+}
+
 // Builds one table per limit by adding harmonics in order; each table is scaled to a peak of 1.
 std::vector<WaveTable> buildSeries(const std::vector<int>& limits, double (*amplitude)(int),
                                    const std::vector<double>& sineCycle) {
   const std::size_t size = WaveTable::kSize;
-  std::vector<double> sum(size, 0.0);
+  std::vector<double> quarter(size / 4 + 1, 0.0);
   std::vector<WaveTable> tables;
   int harmonic = 1;
   for (int limit : limits) {
     for (; harmonic <= limit; ++harmonic) {
       if (harmonic % 2 == 0) continue;
       const double a = amplitude(harmonic);
-      for (std::size_t i = 0; i < size; ++i) sum[i] += a * sineCycle[(harmonic * i) % size];
+      // Harmonic n at point i is the base sine at point n * i, wrapped to the cycle.
+      std::size_t point = 0;
+      for (std::size_t i = 0; i < quarter.size(); ++i, point = (point + harmonic) & (size - 1))
+        quarter[i] += a * sineCycle[point];
     }
-    tables.emplace_back(sum);
+    tables.emplace_back(cycleFromQuarter(quarter));
   }
   return tables;
 }

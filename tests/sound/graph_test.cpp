@@ -11,6 +11,7 @@
 #include "sound/noise_bank.h"
 #include "sound/offline_output.h"
 #include "sound/spsc_queue.h"
+#include "sound/wave_tables.h"
 #include "sound/signal.h"
 
 namespace sproutle::sound {
@@ -127,6 +128,25 @@ TEST_F(GraphTest, SquareAt1319HzHasNoAliasesBetweenItsHarmonics) {
   }
   // Folded harmonics of a naive square would sit about 30 dB under the fundamental.
   EXPECT_LT(20 * std::log10(worstAlias / fundamental), -70);
+}
+
+TEST(WaveTables, LowNotesGetTheFullTriangleAndSquareShapes) {
+  const WaveTables tables(kRate);
+  const WaveTable& triangle = tables.forFrequency(Wave::triangle, 100);
+  const WaveTable& square = tables.forFrequency(Wave::square, 100);
+  const WaveTable& sine = tables.forFrequency(Wave::sine, 100);
+  for (double p = 0; p < 1; p += 1.0 / 512) {
+    const double idealTriangle = p < 0.25 ? 4 * p : p < 0.75 ? 2 - 4 * p : 4 * p - 4;
+    EXPECT_NEAR(triangle.at(p), idealTriangle, 0.01) << p;
+    EXPECT_NEAR(sine.at(p), std::sin(2 * std::numbers::pi * p), 1e-5) << p;
+    const double half = std::fmod(p, 0.5);
+    if (half > 0.05 && half < 0.45) {
+      EXPECT_GT(std::abs(square.at(p)), 0.8) << p;  // the plateau under the normalised overshoot
+      EXPECT_EQ(square.at(p) > 0, p < 0.5) << p;
+    }
+  }
+  EXPECT_NEAR(square.at(0), 0, 1e-6);
+  EXPECT_NEAR(square.at(0.5), 0, 1e-6);
 }
 
 TEST(BandPass, PassesItsCentreAndAttenuatesAnOctaveAway) {
