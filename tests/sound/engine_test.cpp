@@ -9,6 +9,7 @@
 #include "sound/offline_output.h"
 #include "sound/signal.h"
 #include "sound/sound_engine.h"
+#include "sound/wav_file.h"
 
 namespace sproutle::sound {
 namespace {
@@ -163,6 +164,7 @@ TEST_F(EngineTest, EachEffectsVoicesStartOnTimeAtTheirPitches) {
     }
     EXPECT_TRUE(silent(played + 0.6, played + 0.7)) << c.name;
   }
+  testing::writeWav(SPROUTLE_TEST_OUT "/sound-effects.wav", output.recorded());
 }
 
 TEST(Effects, OnlyPlantAndWaterCarryNoiseBursts) {
@@ -248,6 +250,8 @@ TEST_F(EngineTest, MusicPlaysTheBassAndArpeggioOnTheAudioClock) {
   }
   // Both voices go through the music bus: 0.22 of their peaks, then the master's 0.8.
   EXPECT_NEAR(testing::peakAbs(s, 0.1, 0.1 + kStep), 0.8 * 0.22 * (0.5 + 0.16), 0.02);
+  run(10.0);  // the whole 12.6 s loop, for a person to listen to
+  testing::writeWav(SPROUTLE_TEST_OUT "/sound-music.wav", output.recorded());
 }
 
 TEST_F(EngineTest, LateSchedulerTimerStillPlacesEveryDueStep) {
