@@ -104,4 +104,85 @@ void paintBlurred(host::Canvas& canvas, Rect bounds, double sigma, Color color,
   cairo_restore(cr);
 }
 
+namespace {
+
+// Share of a Gaussian-blurred span [from, to) that falls on each pixel centre of [start, start + n).
+std::vector<float> spanProfile(double from, double to, double sigma, int start, int count) {
+  std::vector<float> profile(static_cast<std::size_t>(std::max(0, count)));
+  const double k = 1 / (sigma * std::sqrt(2.0));
+  for (int i = 0; i < count; ++i) {
+    const double centre = start + i + 0.5;
+    profile[i] = static_cast<float>(0.5 * (std::erf((centre - from) * k) - std::erf((centre - to) * k)));
+  }
+  return profile;
+}
+
+struct DeviceBox {
+  int x0, y0, x1, y1;
+};
+
+// Fills one band of the shadow (device pixels) and draws it unscaled.
+void paintBand(cairo_t* cr, DeviceBox band, const std::vector<float>& across, const std::vector<float>& down,
+               DeviceBox area, Color color) {
+  const int w = band.x1 - band.x0, h = band.y1 - band.y0;
+  if (w <= 0 || h <= 0) return;
+  host::Image image(w, h);
+  std::uint8_t* data = image.data();
+  const int stride = image.stride();
+  const float r = static_cast<float>(color.r), g = static_cast<float>(color.g), b = static_cast<float>(color.b);
+  const float a = static_cast<float>(color.a);
+  for (int y = 0; y < h; ++y) {
+    const float rowShare = a * down[band.y0 + y - area.y0];
+    auto* pixel = reinterpret_cast<std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) {
+      const float alpha = rowShare * across[band.x0 + x - area.x0];
+      if (alpha < 1.0f / 512) continue;
+      const auto channel = [alpha](float c) { return static_cast<std::uint32_t>(c * alpha * 255 + 0.5f); };
+      pixel[x] = (channel(1) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+    }
+  }
+  cairo_surface_mark_dirty(image.surface());
+  cairo_set_source_surface(cr, image.surface(), band.x0, band.y0);
+  cairo_paint(cr);
+}
+
+}  // namespace
+
+bool paintRectShadow(host::Canvas& canvas, Rect cast, double sigma, Color color, Rect hole) {
+  const host::Matrix m = canvas.getTransform();
+  if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0) || !(sigma > 0)) return false;
+  // Everything in device pixels from here on.
+  const double left = m.a * cast.x + m.e, right = m.a * cast.right() + m.e;
+  const double top = m.d * cast.y + m.f, bottom = m.d * cast.bottom() + m.f;
+  const double sx = sigma * m.a, sy = sigma * m.d;
+  const host::Image& target = canvas.target();
+  DeviceBox area{static_cast<int>(std::floor(left - 3 * sx)), static_cast<int>(std::floor(top - 3 * sy)),
+                 static_cast<int>(std::ceil(right + 3 * sx)), static_cast<int>(std::ceil(bottom + 3 * sy))};
+  area.x0 = std::max(area.x0, 0);
+  area.y0 = std::max(area.y0, 0);
+  area.x1 = std::min(area.x1, target.width());
+  area.y1 = std::min(area.y1, target.height());
+  if (area.x1 <= area.x0 || area.y1 <= area.y0 || color.a <= 0) return true;
+
+  DeviceBox inner{static_cast<int>(std::ceil(m.a * hole.x + m.e)), static_cast<int>(std::ceil(m.d * hole.y + m.f)),
+                  static_cast<int>(std::floor(m.a * hole.right() + m.e)),
+                  static_cast<int>(std::floor(m.d * hole.bottom() + m.f))};
+  inner.x0 = std::clamp(inner.x0, area.x0, area.x1);
+  inner.x1 = std::clamp(inner.x1, inner.x0, area.x1);
+  inner.y0 = std::clamp(inner.y0, area.y0, area.y1);
+  inner.y1 = std::clamp(inner.y1, inner.y0, area.y1);
+
+  const std::vector<float> across = spanProfile(left, right, sx, area.x0, area.x1 - area.x0);
+  const std::vector<float> down = spanProfile(top, bottom, sy, area.y0, area.y1 - area.y0);
+  cairo_t* cr = canvas.raw();
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  paintBand(cr, {area.x0, area.y0, area.x1, inner.y0}, across, down, area, color);
+  paintBand(cr, {area.x0, inner.y1, area.x1, area.y1}, across, down, area, color);
+  paintBand(cr, {area.x0, inner.y0, inner.x0, inner.y1}, across, down, area, color);
+  paintBand(cr, {inner.x1, inner.y0, area.x1, inner.y1}, across, down, area, color);
+  cairo_restore(cr);
+  return true;
+}
+
 }  // namespace sproutle::kit

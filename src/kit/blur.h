@@ -15,4 +15,9 @@ void blurPixels(host::Image& image, double sigma, Rect area);
 void paintBlurred(host::Canvas& canvas, Rect bounds, double sigma, Color color,
                   const std::function<void(host::Canvas&)>& drawMask);
 
+// Paints the soft shadow of the rectangle `cast` (a Gaussian of `sigma`) tinted `color`, leaving out
+// `hole` (the part hidden under the box that casts it). Exact for square corners and close for
+// corners up to twice sigma. False when the canvas is rotated or skewed (nothing is drawn then).
+bool paintRectShadow(host::Canvas& canvas, Rect cast, double sigma, Color color, Rect hole);
+
 }  // namespace sproutle::kit

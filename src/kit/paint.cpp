@@ -69,6 +69,8 @@ void fillShape(host::Canvas& canvas, const Shape& shape, const host::Paint& pain
   canvas.beginPath();
 }
 
+double largestCorner(const Corners& c) { return std::max({c.topLeft, c.topRight, c.bottomRight, c.bottomLeft}); }
+
 void paintShadows(host::Canvas& canvas, const Shape& shape, const std::vector<Shadow>& shadows) {
   for (const Shadow& shadow : shadows) {
     const Shape cast = movedShape(grownShape(shape, shadow.spread), shadow.dx, shadow.dy);
@@ -76,6 +78,15 @@ void paintShadows(host::Canvas& canvas, const Shape& shape, const std::vector<Sh
     if (shadow.blur <= 0) {
       fillShape(canvas, cast, host::Paint{shadow.color});
       continue;
+    }
+    // A soft shadow shows only outside the box that casts it. Where the blur outweighs the corners,
+    // the shadow of the square box is as good and far cheaper than blurring a drawn one.
+    const double sigma = shadow.blur / 2;
+    const double corner = largestCorner(cast.corners);
+    if (corner <= 2 * sigma) {
+      const double inset = largestCorner(shape.corners);
+      const Rect hole{shape.rect.x + inset, shape.rect.y + inset, shape.rect.w - 2 * inset, shape.rect.h - 2 * inset};
+      if (paintRectShadow(canvas, cast.rect, sigma, shadow.color, hole)) continue;
     }
     paintBlurred(canvas, cast.rect, shadow.blur / 2, shadow.color, [&](host::Canvas& mask) {
       mask.beginPath();

@@ -78,10 +78,25 @@ TEST(Paint, SoftShadowFadesOut) {
 }
 
 TEST(Paint, NegativeSpreadShrinksTheShadow) {
-  Box root = column({Box().size(60, 30).softShadow(0, 0, 4, -6, "#000000")}).padding(20);
-  host::Image image = render(root, 100, 70);
-  EXPECT_LT(image.pixel(21, 35).a, 0.1);  // the shrunk shadow does not reach the box's edge
-  EXPECT_GT(image.pixel(50, 35).a, 0.8);
+  // Cast 20 px down, 6 px smaller on every side: it shows below the box, narrower than it.
+  Box root = column({Box().size(60, 30).softShadow(0, 20, 4, -6, "#000000")}).padding(20);
+  host::Image image = render(root, 100, 90);
+  EXPECT_LT(image.pixel(21, 60).a, 0.1);
+  EXPECT_GT(image.pixel(50, 60).a, 0.8);
+}
+
+TEST(Paint, SoftShadowOfRoundCornersFollowsThem) {
+  // Corners much rounder than the blur: the shadow keeps away from the square's corner.
+  Box root = column({Box().size(100, 60).radius(30).fill("#ffffff").softShadow(0, 0, 6, 0, "#000000")}).padding(20);
+  host::Image image = render(root, 140, 100);
+  EXPECT_LT(image.pixel(22, 22).a, 0.1);
+  EXPECT_GT(image.pixel(70, 19).a, 0.2);  // beside the straight top edge
+}
+
+TEST(Paint, SoftShadowLeavesTheBoxItselfAlone) {
+  Box root = column({Box().size(60, 60).fill("#ff000080").softShadow(0, 0, 10, 0, "#000000")}).padding(30);
+  host::Image image = render(root, 120, 120);
+  expectColor(image, 60, 60, "#ff000080", 0.03);
 }
 
 TEST(Paint, VerticalGradientRunsTopToBottom) {
