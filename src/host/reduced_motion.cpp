@@ -1,6 +1,7 @@
 #include "host/reduced_motion.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #ifdef _WIN32
@@ -84,9 +85,18 @@ std::string outputWithin(char* const argv[]) {
   return output;
 }
 
+// gsettings without a session bus would start one of its own (dbus-launch), which then outlives us.
+bool hasSessionBus() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
+}
+
 }  // namespace
 
 bool systemPrefersReducedMotion() {
+  if (!hasSessionBus()) return false;
   char program[] = "gsettings";
   char get[] = "get";
   char schema[] = "org.gnome.desktop.interface";

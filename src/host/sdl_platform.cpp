@@ -274,6 +274,12 @@ void SdlPlatform::setVisible(bool visible) {
 void SdlPlatform::readSize() {
   int width = 0, height = 0, pixelsWide = 0, pixelsHigh = 0;
   SDL_GetWindowSize(window_, &width, &height);
+  if (width < kMinWidth || height < kMinHeight) {
+    // Without a window manager nothing else holds the minimum size.
+    width = std::max(width, static_cast<int>(kMinWidth));
+    height = std::max(height, static_cast<int>(kMinHeight));
+    SDL_SetWindowSize(window_, width, height);
+  }
   SDL_GetRendererOutputSize(renderer_, &pixelsWide, &pixelsHigh);
   if (width <= 0 || height <= 0) return;
   double scale = pixelsWide > 0 ? static_cast<double>(pixelsWide) / width : 1.0;

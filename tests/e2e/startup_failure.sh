@@ -1,0 +1,12 @@
+# When the window cannot be opened the program says why on standard error and exits with 1.
+set -u
+bin=$1
+out=$2/e2e-startup-failure
+mkdir -p "$out"
+
+SDL_VIDEODRIVER=invalid "$bin" --data-dir "$out/data" >"$out/stdout" 2>"$out/stderr"
+status=$?
+[ "$status" = 1 ] || { echo "FAIL: exit status $status, expected 1"; exit 1; }
+grep -q '^sproutle could not start: .\+' "$out/stderr" || { echo "FAIL: stderr was: $(cat "$out/stderr")"; exit 1; }
+[ "$(wc -l <"$out/stderr")" = 1 ] || { echo "FAIL: more than the one line on stderr"; exit 1; }
+echo "ok: $(cat "$out/stderr")"
