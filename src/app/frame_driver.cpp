@@ -1,0 +1,81 @@
+#include "app/frame_driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/game_flow.h"
+#include "ui/format.h"
+
+namespace sproutle::app {
+
+FrameDriver::FrameDriver(GameFlow& flow) : flow_(flow), lastFrameTime_(flow.platform().monotonicMs()) {}
+
+FrameDriver::~FrameDriver() {
+  if (listening_) flow_.platform().removeFrameListener(listener_);
+}
+
+void FrameDriver::applyResolution() {
+  const host::WindowSize window = flow_.platform().windowSize();
+  width_ = window.width;
+  height_ = window.height;
+  deviceScale_ = deviceScaleFor(window.scale, meter_.step());
+  const int w = std::max(1, static_cast<int>(std::lround(width_ * deviceScale_)));
+  const int h = std::max(1, static_cast<int>(std::lround(height_ * deviceScale_)));
+  if (!surface_.valid() || surface_.width() != w || surface_.height() != h) {
+    canvas_.reset();
+    surface_ = host::Image(w, h);
+    canvas_ = std::make_unique<host::Canvas>(surface_);
+  }
+  flow_.scene().layout(width_, height_, kHudBand, kToolBand, deviceScale_);
+  flow_.layers().resize(width_, height_, deviceScale_);
+}
+
+void FrameDriver::startFrames() {
+  if (listening_) return;
+  listening_ = true;
+  listener_ = flow_.platform().addFrameListener([this](double t) { frame(t); });
+}
+
+void FrameDriver::frame(double timestampMs) {
+  const double step = std::max(0.0, (timestampMs - lastFrameTime_) / 1000);
+  lastFrameTime_ = timestampMs;
+  garden::Garden& garden = flow_.garden;
+
+  garden.tick(std::min(simulationStepCap, step));
+  if (!garden.events.empty()) flow_.afterAction();
+
+  if (flow_.inGarden && meter_.measure(step)) applyResolution();
+
+  host::Canvas& canvas = *canvas_;
+  canvas.resetTransform();
+  canvas.scale(deviceScale_, deviceScale_);
+
+  const auto& order = garden::plotUnlockOrder;
+  const auto next = std::find_if(order.begin(), order.end(), [&](int p) { return !garden.s.plots[p]; });
+  const int nextPlot = next == order.end() ? -1 : *next;
+
+  ui::InterfaceController& ui = flow_.ui();
+  flow_.scene().selected = ui.sheetOpen() && ui.sheetPlot >= 0 ? ui.sheetPlot : -1;
+  const std::string price =
+      ui::shortNumber(garden.nextPlotCost(), [this](long long n) { return flow_.platform().groupLocale(n); });
+  flow_.scene().render(canvas, garden, width_, height_, deviceScale_, std::min(sceneStepCap, step),
+                       flow_.inGarden ? nextPlot : -1, price);
+
+  if (flow_.inGarden) {
+    ui.updateHud();
+  } else {
+    canvas.setFillStyle(menuDimming);
+    canvas.fillRect(0, 0, width_, height_);
+  }
+  canvas.resetTransform();
+  flow_.layers().compose(canvas);
+  flow_.platform().present(surface_);
+
+  autosaveClock_ += step;
+  if (autosaveClock_ > autosaveEvery) {
+    autosaveClock_ = 0;
+    flow_.save();
+  }
+}
+
+}  // namespace sproutle::app

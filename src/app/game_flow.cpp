@@ -1,0 +1,446 @@
+#include "app/game_flow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/save_record.h"
+#include "ui/format.h"
+
+namespace sproutle::app {
+
+namespace {
+
+constexpr double dailyPanelDelayMs = 1900;
+constexpr double splashFadeMs = 1300, splashRemoveMs = 1800;
+constexpr double devSplashFadeMs = 0, devSplashRemoveMs = 50;
+
+const garden::Plant* plantNamed(std::string_view name) {
+  for (const auto& plant : garden::plants)
+    if (plant.name == name) return &plant;
+  return nullptr;
+}
+
+std::string joined(const std::vector<std::string_view>& names, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i) out += separator;
+    out += names[i];
+  }
+  return out;
+}
+
+std::string digits(double n) { return std::to_string(static_cast<long long>(std::llround(n))); }
+
+}  // namespace
+
+GameFlow::GameFlow(host::Platform& platform, sound::SoundEngine& sound, GameConfig config)
+    : platform_(platform),
+      sound_(sound),
+      config_(std::move(config)),
+      scene_([&platform] { return platform.random(); }, [&platform] { return platform.localNow(); }),
+      layers_([&platform] { return platform.monotonicMs(); }) {}
+
+GameFlow::~GameFlow() { platform_.setEvents(nullptr); }
+
+void GameFlow::step(std::string_view name) {
+  if (config_.trace) config_.trace(name);
+}
+
+std::string GameFlow::todayGiftDay() const { return ui::giftDay(platform_.localNow()); }
+
+std::uint32_t GameFlow::seedFromClock() const {
+  const auto now = static_cast<std::uint64_t>(platform_.wallClockMs());
+  return static_cast<std::uint32_t>((now & 16777215u) + 1);
+}
+
+void GameFlow::start() {
+  // 1. Every gesture unlocks audio before anything else sees it: the input handlers below call
+  //    sound_.unlock() first.
+  step("unlock");
+  // 2. The drawing surface, the scene and the icons.
+  step("scene");
+  icons_ = scene::buildIcons();
+  frames_ = std::make_unique<FrameDriver>(*this);
+  // 3. The drawing resolution (again on every resize).
+  step("resolution");
+  frames_->applyResolution();
+  // 4-7. The save record, the settings, the garden and the gift day.
+  step("load");
+  const auto record = loadSaveRecord(platform_.store());
+  settings = record ? record->settings : ui::Settings{};
+  garden = record ? garden::Garden(record->garden) : garden::Garden(seedFromClock());
+  giftDay = record ? record->gift : std::string();
+  // 8. Sound switches.
+  step("sound");
+  sound_.setSound(settings.sound);
+  sound_.setMusic(settings.music);
+  // 9. The interface controller.
+  step("interface");
+  ui_ = std::make_unique<ui::InterfaceController>(
+      platform_, layers_, garden, settings, actionTable(),
+      [this](std::string_view name) { return scene::findIcon(icons_, name); }, config_.siteUrl);
+  // 10. Input handlers; Escape in garden mode shows the menu screen.
+  step("input");
+  platform_.setEvents(this);
+  ui_->onMenu = [this] { ui_->showMenu(); };
+  // 11. The player services.
+  step("services");
+  if (config_.services) {
+    HostRecord host;
+    host.addCoins = [this](double coins) {
+      garden.s.coins += coins;
+      save();
+    };
+    host.apply = [](const std::string&, const std::string&) {};
+    host.onClose = [this] {
+      if (!inGarden) ui_->showMenu();
+    };
+    config_.services->init(host);
+  }
+  // 12. The daily gift panel, when the player is still on the menu.
+  platform_.setTimeout(dailyPanelDelayMs, [this] {
+    if (!inGarden && config_.services) config_.services->autoDaily();
+  });
+  // 13. The menu screen.
+  step("menu");
+  ui_->giftReady = giftDay != todayGiftDay();
+  ui_->showMenu();
+  // 14. Catch up the time away.
+  if (record) {
+    step("welcome");
+    // A damaged save without a readable lastSeen counts as no absence.
+    const double seconds = record->lastSeen ? (platform_.wallClockMs() - *record->lastSeen) / 1000 : 0;
+    welcomeBack(seconds);
+  }
+  // 15. The first frame.
+  step("frames");
+  frames_->startFrames();
+  // 16. Developer mode.
+  const auto debug = platform_.store().read(debugKey);
+  developerMode = debug.ok && debug.value && *debug.value == "1";
+  // 17. The splash.
+  step("splash");
+  ui_->showSplash();
+  platform_.setTimeout(developerMode ? devSplashFadeMs : splashFadeMs, [this] { ui_->fadeSplash(); });
+  platform_.setTimeout(developerMode ? devSplashRemoveMs : splashRemoveMs, [this] { ui_->removeSplash(); });
+  // 18. The daily hello (the services skip it in developer mode and under automation).
+  step("hello");
+  if (config_.services) config_.services->hello("sproutle");
+}
+
+ui::GameActions GameFlow::actionTable() {
+  ui::GameActions act;
+  act.enter = [this] { enter(); };
+  act.menu = [this] { menu(); };
+  act.gift = [this] { gift(); };
+  act.persist = [this] { persist(); };
+  act.resetAll = [this] { resetAll(); };
+  act.plantAt = [this](int plot, const std::string& id) { plantAt(plot, id); };
+  act.plantAll = [this](const std::string& id) { plantAll(id); };
+  act.harvestAll = [this] { harvestAll(); };
+  act.waterAll = [this] { waterAll(); };
+  act.buyPlot = [this] { buyPlot(); };
+  act.buyUpgrade = [this](const std::string& id) { buyUpgrade(id); };
+  act.buyDecor = [this](const std::string& id) { buyDecor(id); };
+  act.claim = [this](std::int64_t id) { claim(id); };
+  act.skip = [this](std::int64_t id) { skip(id); };
+  act.clickSound = [this] {
+    sound_.unlock();
+    sound_.play("ui");
+  };
+  return act;
+}
+
+// ---- Actions ----
+
+void GameFlow::enter() {
+  inGarden = true;
+  ui_->showHud();
+  sound_.startMusic();
+  const bool untouched =
+      garden.s.total == 0 &&
+      std::none_of(garden.s.plots.begin(), garden.s.plots.end(), [](const auto& p) { return p && p->plant; });
+  if (untouched) ui_->toast("Tap an empty plot to plant your first seed.", "moonbell");
+}
+
+void GameFlow::menu() {
+  inGarden = false;
+  sound_.stopMusic();
+  save();
+  ui_->giftReady = giftDay != todayGiftDay();
+  ui_->showMenu();
+}
+
+void GameFlow::persist() {
+  save();
+  sound_.setSound(settings.sound);
+  sound_.setMusic(settings.music);
+  if (settings.music) {
+    if (inGarden) sound_.startMusic();
+  } else {
+    sound_.stopMusic();
+  }
+}
+
+void GameFlow::gift() {
+  const std::string today = todayGiftDay();
+  if (giftDay == today) return;
+  giftDay = today;
+  const double amount = garden::fairyGift(garden.s.level);
+  garden.s.coins += amount;
+  save();
+  sound_.play("coin");
+  ui_->giftReady = false;
+  ui_->showMenu();
+  ui_->toast("Fairy gift: +" + ui::shortNumber(amount, [this](long long n) { return platform_.groupLocale(n); }) +
+                 " coins",
+             "gift");
+}
+
+void GameFlow::resetAll() {
+  garden = garden::Garden(seedFromClock());
+  ui_->setGarden(garden);
+  save();
+  ui_->showMenu();
+}
+
+void GameFlow::useGarden(const garden::Garden& replacement) {
+  garden = replacement;
+  ui_->setGarden(garden);
+  save();
+  ui_->showMenu();
+}
+
+void GameFlow::plantAt(int plot, const std::string& plantId) {
+  if (!garden.plant(plot, plantId)) return;
+  sound_.play("plant");
+  afterAction();
+}
+
+void GameFlow::plantAll(const std::string& plantId) {
+  int planted = 0;
+  for (int i : garden::plotUnlockOrder) {
+    const auto& plot = garden.s.plots[i];
+    if (plot && !plot->plant && garden.plant(i, plantId)) ++planted;
+  }
+  if (planted == 0) return;
+  sound_.play("plant");
+  afterAction();
+}
+
+void GameFlow::harvestAll() {
+  for (int i = 0; i < garden::plotSlots; ++i) garden.harvest(i);
+  afterAction();
+}
+
+void GameFlow::waterAll() {
+  int watered = 0;
+  for (int i = 0; i < garden::plotSlots; ++i) watered += garden.water(i);
+  if (watered == 0) return;
+  sound_.play("water");
+  afterAction();
+}
+
+void GameFlow::buyPlot() {
+  const int i = garden.buyPlot();
+  if (i < 0) return;
+  sound_.play("buy");
+  scene_.pop(i, "New plot!", "#ffffff");
+  afterAction();
+}
+
+void GameFlow::buyUpgrade(const std::string& id) {
+  if (!garden.buyUpgrade(id)) return;
+  sound_.play("buy");
+  const auto* upgrade = garden::findUpgrade(id);
+  ui_->toast(std::string(upgrade ? upgrade->name : id) + " upgraded", id == "fairy" ? "fairy" : "star");
+  afterAction();
+}
+
+void GameFlow::buyDecor(const std::string& id) {
+  if (!garden.buyDecor(id)) return;
+  sound_.play("buy");
+  afterAction();
+}
+
+void GameFlow::claim(std::int64_t id) {
+  if (!garden.claim(id)) return;
+  sound_.play("level");
+  afterAction();
+}
+
+void GameFlow::skip(std::int64_t id) {
+  garden.skipOrder(id);
+  afterAction();
+}
+
+// ---- After-action step ----
+
+void GameFlow::points(double n) {
+  if (config_.services) config_.services->points(n);
+}
+
+void GameFlow::levelNote(const garden::Event& event) {
+  const std::string title = "Level " + std::to_string(event.level) + "!";
+  const garden::Plant* seed = event.unlocks.empty() ? nullptr : plantNamed(event.unlocks.front());
+  if (seed) {
+    ui_->note(title,
+              {{"New seed: ", false}, {joined(event.unlocks, ", "), true}, {". Find it when you plant.", false}},
+              std::string(seed->id));
+  } else {
+    ui_->note(title, "Your garden grows more magical.", "star");
+  }
+}
+
+void GameFlow::afterAction() {
+  const auto grouping = [this](long long n) { return platform_.groupLocale(n); };
+  // Handlers may queue more events (a note does not, but keep the loop safe): take the batch first.
+  std::vector<garden::Event> batch;
+  batch.swap(garden.events);
+  for (const auto& event : batch) {
+    if (event.t == "harvest") {
+      scene_.pop(event.plot, "+" + ui::shortNumber(event.coins, grouping));
+      if (!event.automatic) {
+        sound_.play("harvest");
+        points(1);
+      }
+    } else if (event.t == "water") {
+      scene_.pop(event.plot, "", "#9fdcff");
+    } else if (event.t == "level") {
+      points(8);
+      sound_.play("levelup");
+      levelNote(event);
+    } else if (event.t == "order") {
+      sound_.play("coin");
+      ui_->toast("A villager request is ready to claim!", "letter");
+    }
+  }
+  ui_->updateHud();
+  save();
+}
+
+void GameFlow::welcomeBack(double seconds) {
+  if (seconds < absenceThreshold) {
+    garden.tick(std::max(0.0, seconds));
+    return;
+  }
+  const auto grouping = [this](long long n) { return platform_.groupLocale(n); };
+  const garden::AwayResult r = garden.away(seconds);
+  std::vector<kit::TextSpan> body{
+      {"Your garden grew for ", false}, {ui::shortDuration(r.seconds), true}, {".", false}};
+  if (r.harvests > 0) {
+    body.push_back({"\nYour fairies harvested ", false});
+    body.push_back({digits(r.harvests), true});
+    body.push_back({" plants: ", false});
+    body.push_back({"+" + ui::shortNumber(r.coins, grouping) + " coins", true});
+    body.push_back({".", false});
+  }
+  if (r.ready > 0) {
+    body.push_back({"\n", false});
+    body.push_back({digits(r.ready), true});
+    body.push_back({" plants are ready to harvest.", false});
+  }
+  if (seconds > r.seconds) body.push_back({"\n(Gardens grow for up to 8 hours while you are away.)", false});
+  afterAction();
+  ui_->note("Welcome back!", std::move(body), r.harvests > 0 ? "fairy" : "basket");
+}
+
+void GameFlow::save() {
+  if (noSave) return;
+  writeSaveRecord(platform_.store(), garden, platform_.wallClockMs(), giftDay, settings);
+}
+
+void GameFlow::skipTime(double seconds) {
+  while (seconds > 0) {
+    const double dt = std::min(1.0, seconds);
+    garden.tick(dt);
+    seconds -= dt;
+  }
+  afterAction();
+}
+
+// ---- Input ----
+
+void GameFlow::onPointerDown(double x, double y) {
+  sound_.unlock();
+  const kit::PointerResult result = ui_->pointerDown(x, y);
+  if (result.taken) return;
+  gardenTap(x, y);
+}
+
+void GameFlow::gardenTap(double x, double y) {
+  if (!inGarden) return;
+  if (ui_->sheetOpen()) {
+    ui_->hideSheet();
+    return;
+  }
+  const int i = scene_.plotAt(x, y);
+  if (i < 0) return;
+  const auto& plot = garden.s.plots[i];
+  if (!plot) {
+    const auto* first = std::find_if(garden::plotUnlockOrder.begin(), garden::plotUnlockOrder.end(),
+                                     [this](int p) { return !garden.s.plots[p]; });
+    if (first != garden::plotUnlockOrder.end() && *first == i) ui_->showShop("plots");
+    return;
+  }
+  if (garden.ready(i)) {
+    garden.harvest(i);
+    afterAction();
+  } else if (plot->plant) {
+    if (garden.water(i)) {
+      sound_.play("water");
+      afterAction();
+    } else {
+      ui_->toast(std::string(plot->plant->name) + ": ready in " + ui::shortDuration(garden.timeLeft(i)),
+                 std::string(plot->plant->id));
+    }
+  } else {
+    scene_.selected = i;
+    ui_->showSeeds(i);
+  }
+}
+
+void GameFlow::onPointerUp(double x, double y) { layers_.pointerUp(x, y); }
+void GameFlow::onPointerMove(double x, double y) { layers_.pointerMove(x, y); }
+void GameFlow::onWheel(double x, double y, double deltaY) { layers_.wheel(x, y, deltaY); }
+
+void GameFlow::onKeyDown(const std::string& key) {
+  sound_.unlock();
+  const kit::KeyResult result = layers_.keyDown(key);
+  if (result.click) ui_->onClick(result.click->action, result.click->arg);
+  if (result.consumed || key != "Escape") return;
+  if (ui_->sheetOpen()) {
+    ui_->hideSheet();
+  } else if (inGarden && ui_->onMenu) {
+    ui_->onMenu();
+  }
+}
+
+void GameFlow::onTextInput(const std::string& text) { layers_.textInput(text); }
+
+void GameFlow::onResize(const host::WindowSize&) {
+  frames_->applyResolution();
+  ui_->relayout();
+}
+
+void GameFlow::onHidden() {
+  hiddenSince = platform_.wallClockMs();
+  save();
+  sound_.stopMusic();
+}
+
+void GameFlow::onVisible() {
+  if (hiddenSince == 0) return;
+  const double e = (platform_.wallClockMs() - hiddenSince) / 1000;
+  hiddenSince = 0;
+  if (e > absenceThreshold) {
+    welcomeBack(e);
+  } else {
+    garden.tick(std::max(0.0, e));
+  }
+  if (inGarden) sound_.startMusic();
+}
+
+void GameFlow::onClosing() { save(); }
+
+}  // namespace sproutle::app

@@ -1,0 +1,116 @@
+#pragma once
+// The game's main line: starts every part in a fixed order, holds the garden, the settings and the
+// mode, owns the actions the interface calls, turns garden events into feedback, routes input on
+// the garden, catches up absences and decides when the save record is written.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/frame_driver.h"
+#include "app/player_services.h"
+#include "garden/garden.h"
+#include "host/platform.h"
+#include "kit/layers.h"
+#include "scene/icons.h"
+#include "scene/scene.h"
+#include "sound/sound_engine.h"
+#include "ui/interface_controller.h"
+#include "ui/settings.h"
+
+namespace sproutle::app {
+
+inline constexpr const char* debugKey = "sproutle.debug";
+inline constexpr double absenceThreshold = 60;  // seconds: shorter absences are ticked at once
+
+struct GameConfig {
+  std::string siteUrl = "https://tavimo.com";
+  PlayerServices* services = nullptr;  // none until the player services exist
+  // Called with the name of each start-up step as it runs (tests follow the order with it).
+  std::function<void(std::string_view step)> trace;
+};
+
+class GameFlow : public host::PlatformEvents {
+ public:
+  GameFlow(host::Platform& platform, sound::SoundEngine& sound, GameConfig config = {});
+  ~GameFlow() override;
+  GameFlow(const GameFlow&) = delete;
+  GameFlow& operator=(const GameFlow&) = delete;
+
+  // Runs the start-up sequence: from the audio unlock to the daily hello.
+  void start();
+
+  // ---- Game-flow state ----
+  garden::Garden garden;
+  ui::Settings settings;
+  std::string giftDay;  // giftDay text of the day the fairy gift was last taken; empty when never
+  bool inGarden = false;
+  bool noSave = false;
+  double hiddenSince = 0;  // wall-clock ms when the window was last hidden, 0 when shown
+  bool developerMode = false;
+
+  // ---- Actions ----
+  void enter();
+  void menu();
+  void persist();
+  void gift();
+  void resetAll();
+  void plantAt(int plot, const std::string& plantId);
+  void plantAll(const std::string& plantId);
+  void harvestAll();
+  void waterAll();
+  void buyPlot();
+  void buyUpgrade(const std::string& id);
+  void buyDecor(const std::string& id);
+  void claim(std::int64_t id);
+  void skip(std::int64_t id);
+
+  void afterAction();
+  void welcomeBack(double seconds);
+  void save();
+  // Advances the garden by `seconds` in steps of at most 1 s, then runs the after-action step.
+  void skipTime(double seconds);
+  void useGarden(const garden::Garden& replacement);
+
+  // ---- Input and window events ----
+  void onPointerDown(double x, double y) override;
+  void onPointerUp(double x, double y) override;
+  void onPointerMove(double x, double y) override;
+  void onWheel(double x, double y, double deltaY) override;
+  void onKeyDown(const std::string& key) override;
+  void onTextInput(const std::string& text) override;
+  void onResize(const host::WindowSize& size) override;
+  void onHidden() override;
+  void onVisible() override;
+  void onClosing() override;
+
+  // ---- Parts, for the frame driver, automation and developer tools ----
+  host::Platform& platform() { return platform_; }
+  scene::Scene& scene() { return scene_; }
+  kit::Layers& layers() { return layers_; }
+  ui::InterfaceController& ui() { return *ui_; }
+  FrameDriver& frames() { return *frames_; }
+  sound::SoundEngine& sound() { return sound_; }
+  std::string todayGiftDay() const;
+  const scene::Icons& icons() const { return icons_; }
+
+ private:
+  void step(std::string_view name);
+  void gardenTap(double x, double y);
+  std::uint32_t seedFromClock() const;
+  ui::GameActions actionTable();
+  void levelNote(const garden::Event& event);
+  void points(double n);
+  bool hasScheduledSplash_ = false;
+
+  host::Platform& platform_;
+  sound::SoundEngine& sound_;
+  GameConfig config_;
+  scene::Scene scene_;
+  scene::Icons icons_;
+  kit::Layers layers_;
+  std::unique_ptr<ui::InterfaceController> ui_;
+  std::unique_ptr<FrameDriver> frames_;
+};
+
+}  // namespace sproutle::app
