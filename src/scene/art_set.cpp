@@ -81,12 +81,22 @@ const host::Image* ArtSet::plant(std::string_view species, int stage) const {
   return &found->second[stage];
 }
 
+const TrimmedImage* ArtSet::trimmedPlant(std::string_view species, int stage) const {
+  auto found = trimmedPlants.find(species);
+  if (found == trimmedPlants.end() || stage < 0 || stage >= kStages) return nullptr;
+  return &found->second[stage];
+}
+
 ArtSet buildArt(double size) {
   ArtSet art;
   art.size = std::max(kSmallestArt, static_cast<int>(roundHalfUp(size)));
   for (std::string_view species : speciesIds()) {
     auto& stages = art.plants[std::string(species)];
-    for (int stage = 0; stage < kStages; ++stage) stages[stage] = makeStageSprite(species, stage, art.size);
+    auto& trimmed = art.trimmedPlants[std::string(species)];
+    for (int stage = 0; stage < kStages; ++stage) {
+      stages[stage] = makeStageSprite(species, stage, art.size);
+      trimmed[stage] = trimTransparent(stages[stage]);
+    }
   }
   art.soil = makeSoilTile(art.size);
   art.wet = makeWetTile(art.size);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/canvas.h"
+#include "scene/sprite_blit.h"
 
 namespace sproutle::scene {
 
@@ -26,9 +27,12 @@ struct ArtSet {
   int size = 0;  // device px, at least 32
   std::map<std::string, std::array<host::Image, kStages>, std::less<>> plants;
   host::Image soil, wet, locked;
+  // The same plant sprites cut down to their drawn part, which is all a frame needs to draw.
+  std::map<std::string, std::array<TrimmedImage, kStages>, std::less<>> trimmedPlants;
 
   // Null for an unknown species or stage.
   const host::Image* plant(std::string_view species, int stage) const;
+  const TrimmedImage* trimmedPlant(std::string_view species, int stage) const;
 };
 
 // Builds every sprite and tile for max(32, round(size)).

@@ -8,6 +8,7 @@
 #include "scene/fairy.h"
 #include "scene/primitives.h"
 #include "scene/sky.h"
+#include "scene/sprite_blit.h"
 
 namespace sproutle::scene {
 
@@ -88,11 +89,7 @@ void Scene::render(Canvas& canvas, const garden::Garden& garden, double width, d
   time += dt;
   const double u = daylight(clock_());
 
-  {
-    host::CanvasSaver saved(canvas);
-    canvas.resetTransform();
-    canvas.drawImage(background(width, height, scale, u), 0, 0);
-  }
+  copyOpaqueFrame(canvas, background(width, height, scale, u));
   drawDecorations(canvas, garden, scale);
   if (ornament) drawOrnament(canvas);
   drawPlots(canvas, garden, dt, nextPlot, priceText);
@@ -111,7 +108,7 @@ void Scene::drawDecorations(Canvas& canvas, const garden::Garden& garden, double
     const int n = decorationPosition(id);
     auto sprite = sprites.decor.find(id);
     if (n < 0 || sprite == sprites.decor.end()) continue;
-    canvas.drawImage(sprite->second, W * (n + 0.5) / 8 - 0.65 * p, oy - 0.3 * c - 1.2 * p, 1.3 * p, 1.3 * p);
+    blitSprite(canvas, sprite->second, W * (n + 0.5) / 8 - 0.65 * p, oy - 0.3 * c - 1.2 * p, 1.3 * p, 1.3 * p);
   }
 }
 
@@ -138,7 +135,7 @@ void Scene::drawPlots(Canvas& canvas, const garden::Garden& garden, double dt, i
       drawLockedPlot(canvas, x, y, i == nextPlot, priceText);
       continue;
     }
-    if (art_) canvas.drawImage(plot->water > 0 ? art_->wet : art_->soil, x, y, c, c);
+    if (art_) blitSprite(canvas, plot->water > 0 ? art_->wet : art_->soil, x, y, c, c);
     if (i == selected) {
       canvas.setStrokeStyle("#fff");
       canvas.setLineWidth(3);
@@ -156,11 +153,11 @@ void Scene::drawLockedPlot(Canvas& canvas, double x, double y, bool forSale, con
   const double c = cell;
   if (!forSale) {
     canvas.setGlobalAlpha(0.22);
-    if (art_) canvas.drawImage(art_->locked, x, y, c, c);
+    if (art_) blitSprite(canvas, art_->locked, x, y, c, c);
     canvas.setGlobalAlpha(1);
     return;
   }
-  if (art_) canvas.drawImage(art_->locked, x, y, c, c);
+  if (art_) blitSprite(canvas, art_->locked, x, y, c, c);
   canvas.setFillStyle("rgba(255,255,255,.9)");
   canvas.setTextAlign(host::TextAlign::Center);
   canvas.setTextBaseline(host::TextBaseline::Middle);
@@ -180,13 +177,13 @@ void Scene::drawPlant(Canvas& canvas, const garden::Garden& garden, int i, doubl
 
   if (ready) {
     const SceneSprites& sprites = *sprites_;
-    canvas.drawImage(sprites.glow, x - 0.1 * c, y - 0.15 * c, 1.2 * c, 1.2 * c);
+    blitSprite(canvas, sprites.glow, x - 0.1 * c, y - 0.15 * c, 1.2 * c, 1.2 * c);
   }
-  if (const host::Image* sprite = art_ ? art_->plant(plot.plant->id, stageIndex(progress, ready)) : nullptr) {
+  if (const TrimmedImage* sprite = art_ ? art_->trimmedPlant(plot.plant->id, stageIndex(progress, ready)) : nullptr) {
     host::CanvasSaver saved(canvas);
     canvas.translate(x + c / 2, y + 0.8 * c + bob);
     canvas.rotate(sway);
-    canvas.drawImage(*sprite, -c / 2, -kFootDepth * c, c, 1.25 * c);
+    blitTrimmed(canvas, *sprite, -c / 2, -kFootDepth * c, c, 1.25 * c);
   }
 
   if (ready) {
@@ -213,7 +210,7 @@ void Scene::drawFairies(Canvas& canvas, const garden::Garden& garden) {
   const SceneSprites& sprites = *sprites_;
   for (int e = 0; e < fairies; ++e) {
     const FairyPlace place = fairyPlace(e, time, cell, ox, oy);
-    canvas.drawImage(sprites.fairy[place.frame], place.x - 3.5 * f, place.y - 3.5 * f, 7 * f, 7 * f);
+    blitSprite(canvas, sprites.fairy[place.frame], place.x - 3.5 * f, place.y - 3.5 * f, 7 * f, 7 * f);
   }
 }
 

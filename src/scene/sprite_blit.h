@@ -1,0 +1,30 @@
+#pragma once
+// Fast ways to put the Scene's cached pictures on the frame. Cairo's general image drawing clips
+// and pads every picture, which under the plants' sway turns each one into a masked, transformed
+// composite; these draw straight from the picture instead, with the same look.
+#include "host/canvas.h"
+
+namespace sproutle::scene {
+
+// Draws `image` into the rectangle (x, y, w, h) in the canvas's current transform and opacity,
+// bilinearly filtered and transparent beyond its edges. Meant for pictures with a transparent
+// margin (sprites, tiles, glows), where that edge treatment cannot show.
+void blitSprite(host::Canvas& canvas, const host::Image& image, double x, double y, double w, double h);
+
+// Replaces the whole frame with an opaque image of the frame's own size, pixel for pixel.
+void copyOpaqueFrame(host::Canvas& canvas, const host::Image& image);
+
+// The part of a picture that holds anything, with where it sat in the full picture.
+struct TrimmedImage {
+  host::Image image;
+  int x = 0, y = 0;             // top-left of the trimmed part in the full picture
+  int fullWidth = 0, fullHeight = 0;
+};
+
+// Keeps a one-pixel transparent border around the drawn part, so filtering sees the same edges.
+TrimmedImage trimTransparent(const host::Image& image);
+
+// Draws a trimmed picture where the full picture would go in (x, y, w, h).
+void blitTrimmed(host::Canvas& canvas, const TrimmedImage& sprite, double x, double y, double w, double h);
+
+}  // namespace sproutle::scene
