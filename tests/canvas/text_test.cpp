@@ -196,9 +196,7 @@ TEST(Text, TextHonoursGlobalAlphaAndStrokeWidens) {
   EXPECT_NEAR(outer.right, inner.right + 3, 1.5);
 }
 
-TEST(Text, SamplesPng) {
-  Image image(560, 300);
-  Canvas canvas(image);
+void drawSamples(Canvas& canvas) {
   canvas.setFillStyle("#131824");
   canvas.fillRect(0, 0, 560, 300);
   canvas.setFont(Font{36, 700});
@@ -230,7 +228,16 @@ TEST(Text, SamplesPng) {
   label.fill(canvas, -label.size().width / 2, 0,
              Gradient::linear(-60, 0, 60, 0).addStop(0, "#ff8a8a").addStop(1, "#8ad0ff"));
   canvas.restore();
-  EXPECT_TRUE(image.writePng(outPath("text_samples.png")));
+}
+
+TEST(Text, SamplesPng) {
+  for (int scale : {1, 2}) {
+    Image image(560 * scale, 300 * scale);
+    Canvas canvas(image);
+    canvas.scale(scale, scale);
+    drawSamples(canvas);
+    EXPECT_TRUE(image.writePng(outPath("text_samples_" + std::to_string(scale) + "x.png")));
+  }
 }
 
 }  // namespace
