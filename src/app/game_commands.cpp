@@ -1,0 +1,157 @@
+#include "app/game_commands.h"
+
+#include "app/save_record.h"
+#include "garden/bot.h"
+#include "garden/record.h"
+
+namespace sproutle::app {
+
+namespace {
+
+Json nameOrNull(const std::string& name) { return name.empty() ? Json(nullptr) : Json(name); }
+
+Json noteJson(const ui::Note* note) {
+  if (!note) return nullptr;
+  std::string body;
+  for (const auto& span : note->body) body += span.text;
+  return Json{{"title", note->title}, {"body", body}, {"icon", note->icon}};
+}
+
+Json point(scene::Point p) { return Json{{"x", p.x}, {"y", p.y}}; }
+
+Json gardenJson(GameFlow& flow) { return garden::toJson(flow.garden.state()); }
+
+// The developer handle's members, by name. Each takes the request's `args` list.
+Answer developerHandle(GameFlow& flow, const std::string& member, const Json& args) {
+  const auto arg = [&](std::size_t i) -> const Json* {
+    return args.is_array() && args.size() > i ? &args[i] : nullptr;
+  };
+  const auto number = [&](std::size_t i) -> std::optional<double> {
+    const Json* a = arg(i);
+    if (a && a->is_number()) return a->get<double>();
+    return std::nullopt;
+  };
+  const auto value = [](Json v) { return Answer::success(Json{{"value", std::move(v)}}); };
+
+  if (member == "skip") {
+    const auto seconds = number(0);
+    if (!seconds || *seconds < 0) return Answer::failure("skip needs a number of seconds");
+    flow.skipTime(*seconds);
+    return value(nullptr);
+  }
+  if (member == "botStep") {
+    garden::botStep(flow.garden);
+    flow.afterAction();
+    return value(nullptr);
+  }
+  if (member == "welcomeBack") {
+    const auto seconds = number(0);
+    if (!seconds) return Answer::failure("welcomeBack needs a number of seconds");
+    flow.welcomeBack(*seconds);
+    return value(nullptr);
+  }
+  if (member == "afterAction") {
+    flow.afterAction();
+    return value(nullptr);
+  }
+  if (member == "persist") {
+    flow.persist();
+    return value(nullptr);
+  }
+  if (member == "noSave") {
+    const Json* on = arg(0);
+    flow.noSave = !on || (on->is_boolean() ? on->get<bool>() : true);
+    return value(flow.noSave);
+  }
+  if (member == "plotCenter") {
+    const auto i = number(0);
+    if (!i || *i < 0 || *i >= garden::plotSlots) return Answer::failure("plotCenter needs a plot index 0 to 19");
+    return value(point(flow.scene().plotCenter(static_cast<int>(*i))));
+  }
+  if (member == "quality") return value(flow.frames().quality());
+  if (member == "dpr") return value(flow.frames().dpr());
+  if (member == "inGarden") return value(flow.inGarden);
+  if (member == "KEY") return value(saveKey);
+  if (member == "garden") return value(gardenJson(flow));
+  if (member == "useGarden") {
+    const Json* given = arg(0);
+    if (!given) return Answer::failure("useGarden needs a seed or a garden record");
+    if (given->is_number()) {
+      flow.useGarden(garden::Garden(static_cast<std::uint32_t>(given->get<double>())));
+    } else if (given->is_object()) {
+      flow.useGarden(garden::Garden(garden::gardenRecordFromJson(*given)));
+    } else {
+      return Answer::failure("useGarden needs a seed or a garden record");
+    }
+    return value(gardenJson(flow));
+  }
+  return Answer::failure("no developer member named " + member);
+}
+
+}  // namespace
+
+Json gameState(GameFlow& flow) {
+  ui::InterfaceController& ui = flow.ui();
+  Json toasts = Json::array();
+  for (const auto& toast : ui.toasts()) toasts.push_back(Json{{"text", toast.text}, {"icon", toast.icon}});
+  return Json{
+      {"mode", flow.inGarden ? "garden" : "menu"},
+      {"overlay", nameOrNull(ui::overlayName(ui.overlay()))},
+      {"note", noteJson(ui.shownNote())},
+      {"sheet", nameOrNull(ui::sheetName(ui.sheet()))},
+      {"sheetPlot", ui.sheetPlot},
+      {"shopTab", ui.shopTab},
+      {"toasts", toasts},
+      {"splash", nameOrNull(ui::splashName(ui.splash()))},
+      {"garden", gardenJson(flow)},
+      {"settings", Json{{"sound", flow.settings.sound}, {"music", flow.settings.music}}},
+      {"gift", flow.giftDay},
+      {"giftReady", ui.giftReady},
+      {"quality", flow.frames().quality()},
+      {"dpr", flow.frames().dpr()},
+      {"selected", flow.scene().selected},
+  };
+}
+
+void addGameCommands(AutomationDriver& driver, GameFlow& flow, host::DrivenWindow& window) {
+  driver.add("state", [&flow](const Json&) { return Answer::success(gameState(flow)); });
+
+  driver.add("buttons", [&flow](const Json&) {
+    Json list = Json::array();
+    for (const auto& b : flow.layers().buttons())
+      list.push_back(Json{{"layer", b.layer}, {"action", b.action}, {"arg", b.arg}, {"label", b.label},
+                          {"enabled", b.enabled}, {"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}});
+    return Answer::success(Json{{"buttons", list}});
+  });
+
+  driver.add("texts", [&flow](const Json&) {
+    Json list = Json::array();
+    for (const auto& t : flow.layers().texts())
+      list.push_back(Json{{"layer", t.layer}, {"text", t.text}, {"x", t.x}, {"y", t.y}, {"w", t.w}, {"h", t.h}});
+    return Answer::success(Json{{"texts", list}});
+  });
+
+  driver.add("click", [&flow, &window](const Json& request) {
+    const auto action = textField(request, "action");
+    if (!action) return Answer::failure("click needs an action");
+    const auto arg = textField(request, "arg");
+    for (const auto& b : flow.layers().buttons()) {
+      if (b.action != *action || (arg && b.arg != *arg)) continue;
+      const double x = b.x + b.w / 2, y = b.y + b.h / 2;
+      window.pointerDown(x, y);
+      window.pointerUp(x, y);
+      return Answer::success();
+    }
+    return Answer::failure("no visible button with action " + *action + (arg ? " and arg " + *arg : ""));
+  });
+
+  driver.add("dev", [&flow](const Json& request) {
+    if (!flow.developerMode) return Answer::failure("developer mode is off");
+    const auto member = textField(request, "member");
+    if (!member) return Answer::failure("dev needs a member");
+    const auto args = request.find("args");
+    return developerHandle(flow, *member, args == request.end() ? Json::array() : *args);
+  });
+}
+
+}  // namespace sproutle::app

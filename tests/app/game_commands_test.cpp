@@ -1,0 +1,80 @@
+#include "app/game_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace sproutle::app {
+namespace {
+
+using testing::GameRig;
+
+struct Driven : ::testing::Test {
+  void startGame(bool developer) {
+    if (developer) rig.store.write(debugKey, "1");
+    GameFlow& flow = rig.start();
+    addWindowCommands(driver, *rig.platform);
+    addGameCommands(driver, flow, *rig.platform);
+  }
+  Json ask(const std::string& line) { return Json::parse(driver.answer(line)); }
+
+  GameRig rig;
+  AutomationDriver driver;
+};
+
+TEST_F(Driven, StateAfterStartAndAfterEnteringTheGarden) {
+  startGame(false);
+  Json state = ask(R"({"cmd":"state"})");
+  EXPECT_EQ(state["ok"], true);
+  EXPECT_EQ(state["mode"], "menu");
+  EXPECT_EQ(state["overlay"], "menu");
+  EXPECT_EQ(state["sheet"], nullptr);
+  EXPECT_EQ(state["giftReady"], true);
+  EXPECT_EQ(state["garden"]["coins"], 30);
+  EXPECT_EQ(state["splash"], "shown");
+
+  ask(R"({"cmd":"advance","ms":2000})");
+  EXPECT_EQ(ask(R"({"cmd":"click","action":"enter"})")["ok"], true);
+  state = ask(R"({"cmd":"state"})");
+  EXPECT_EQ(state["mode"], "garden");
+  EXPECT_EQ(state["overlay"], nullptr);
+  EXPECT_EQ(state["toasts"][0]["text"], "Tap an empty plot to plant your first seed.");
+}
+
+TEST_F(Driven, ButtonsAndTextsListWhatIsShown) {
+  startGame(false);
+  ask(R"({"cmd":"advance","ms":2000})");
+  const Json buttons = ask(R"({"cmd":"buttons"})")["buttons"];
+  bool start = false;
+  for (const auto& b : buttons)
+    if (b["action"] == "enter") start = b["label"].get<std::string>().rfind("Start your garden\n", 0) == 0;
+  EXPECT_TRUE(start) << buttons.dump();
+  bool tagline = false;
+  const Json texts = ask(R"({"cmd":"texts"})")["texts"];
+  for (const auto& t : texts) tagline |= t["text"] == "Plant. Water. Harvest. Relax.";
+  EXPECT_TRUE(tagline) << texts.dump();
+  const Json missing = ask(R"({"cmd":"click","action":"no-such-action"})");
+  EXPECT_EQ(missing["ok"], false);
+}
+
+TEST_F(Driven, DeveloperHandleOnlyInDeveloperMode) {
+  startGame(false);
+  EXPECT_EQ(ask(R"({"cmd":"dev","member":"KEY"})")["ok"], false);
+}
+
+TEST_F(Driven, DeveloperHandleMembers) {
+  startGame(true);
+  EXPECT_EQ(ask(R"({"cmd":"dev","member":"KEY"})")["value"], "sproutle.save.v1");
+  const Json garden = ask(R"({"cmd":"dev","member":"useGarden","args":[12345]})")["value"];
+  EXPECT_EQ(garden["orders"], garden::toJson(garden::Garden(12345).state())["orders"]);
+  const Json center = ask(R"({"cmd":"dev","member":"plotCenter","args":[9]})")["value"];
+  EXPECT_DOUBLE_EQ(center["x"].get<double>(), rig.flow->scene().plotCenter(9).x);
+  ask(R"({"cmd":"dev","member":"skip","args":[90]})");
+  EXPECT_NEAR(rig.flow->garden.s.time, 90, 1e-9);
+  EXPECT_EQ(ask(R"({"cmd":"dev","member":"inGarden"})")["value"], false);
+  EXPECT_EQ(ask(R"({"cmd":"dev","member":"noSave","args":[true]})")["value"], true);
+  EXPECT_TRUE(rig.flow->noSave);
+}
+
+}  // namespace
+}  // namespace sproutle::app
