@@ -3,6 +3,7 @@
 // device, and virtual clocks that move only when advance() is called. Frames run every 1000/60 ms
 // while the window counts as shown; timers run in due order. Tests of the game run on it.
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "host/driven_window.h"
 #include "host/frame_listeners.h"
 #include "host/platform.h"
+#include "host/task_mailbox.h"
 #include "host/timer_queue.h"
 
 namespace sproutle::host {
@@ -28,6 +30,7 @@ class HeadlessPlatform : public Platform, public DrivenWindow {
 
   // The store is borrowed and must outlive the platform.
   explicit HeadlessPlatform(Store& store, HeadlessOptions options = {});
+  ~HeadlessPlatform() override { mailbox_->shut(); }
 
   // Platform.
   double monotonicMs() const override { return monotonicMs_; }
@@ -65,6 +68,9 @@ class HeadlessPlatform : public Platform, public DrivenWindow {
   void resize(double width, double height, double scale) override;
   std::string writeScreenshot(const std::string& path) const override;
 
+  // Work posted from other threads (network completions) runs on the next advance(), first.
+  std::shared_ptr<TaskMailbox> mailbox() const { return mailbox_; }
+
   // For tests.
   void wheel(double x, double y, double deltaY);
   bool shown() const { return shown_; }
@@ -100,6 +106,7 @@ class HeadlessPlatform : public Platform, public DrivenWindow {
   DigitGrouping grouping_ = enUSGrouping();
   std::mt19937_64 random_;
   Image lastFrame_;
+  std::shared_ptr<TaskMailbox> mailbox_ = std::make_shared<TaskMailbox>([] {});
   std::vector<std::string> openedLinks_;
   std::string clipboard_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "host/memory_store.h"
@@ -208,6 +209,28 @@ TEST_F(HeadlessTest, ServicesAreRecordedForTests) {
   platform.setDigitGrouping({".", "\3"});
   EXPECT_EQ(platform.groupLocale(1234567), "1.234.567");
   EXPECT_EQ(platform.groupEnUSNumber(1234567), "1,234,567");
+}
+
+}  // namespace
+}  // namespace sproutle::host
+
+namespace sproutle::host {
+namespace {
+
+TEST(HeadlessMailbox, WorkPostedFromAnotherThreadRunsOnTheNextAdvance) {
+  MemoryStore store;
+  std::vector<std::string> ran;
+  std::shared_ptr<TaskMailbox> mailbox;
+  {
+    HeadlessPlatform platform(store);
+    mailbox = platform.mailbox();
+    std::thread worker([&] { mailbox->post([&] { ran.push_back("reply at " + std::to_string(int(platform.monotonicMs()))); }); });
+    worker.join();
+    EXPECT_TRUE(ran.empty());
+    platform.advance(10);
+    EXPECT_EQ(ran, std::vector<std::string>{"reply at 0"});
+  }
+  EXPECT_FALSE(mailbox->post([&] { ran.push_back("too late"); }));
 }
 
 }  // namespace
