@@ -23,8 +23,4 @@ void OfflineOutput::pull(std::size_t frames, std::size_t block) {
   }
 }
 
-void OfflineOutput::pullSeconds(double seconds, std::size_t block) {
-  pull(static_cast<std::size_t>(seconds * sampleRate_ + 0.5), block);
-}
-
 }  // namespace sproutle::sound

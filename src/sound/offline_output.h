@@ -21,7 +21,6 @@ class OfflineOutput final : public host::AudioOutput {
 
   // Renders `frames` samples in blocks of `block`, keeps them and advances the clock.
   void pull(std::size_t frames, std::size_t block = 512);
-  void pullSeconds(double seconds, std::size_t block = 512);
 
   // Every sample pulled since the output opened: sample i sounds at i / sampleRate().
   const std::vector<float>& recorded() const { return recorded_; }
