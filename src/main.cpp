@@ -8,7 +8,8 @@
 
 #include "app/automation.h"
 #include "app/options.h"
-#include "app/placeholder.h"
+#include "app/game.h"
+#include "app/game_commands.h"
 #include "host/data_dir.h"
 #include "host/headless_platform.h"
 #include "host/identity.h"
@@ -22,14 +23,11 @@ static_assert(std::string_view(SPROUTLE_VERSION) == host::kVersion, "the build's
 
 namespace {
 
-// Everything the game sets up on a platform; it lives until the window closes.
-struct Game {
-  explicit Game(host::Platform& platform) : placeholder(platform) {}
-  app::Placeholder placeholder;
-};
-
-// Game-specific automation commands are registered here, one line each.
-void addGameCommands(app::AutomationDriver& /*driver*/, Game& /*game*/) {}
+app::GameConfig gameConfig() {
+  app::GameConfig config;
+  config.siteUrl = SPROUTLE_SITE_URL;
+  return config;
+}
 
 double realWallClockMs() {
   using namespace std::chrono;
@@ -43,12 +41,12 @@ int runHeadless(const app::Options& options, host::Store& store) {
   headless.scale = options.scale;
   headless.wallStartMs = options.nowMs.value_or(realWallClockMs());
   host::HeadlessPlatform platform(store, headless);
-  Game game(platform);
+  app::Game game(platform, gameConfig());
 
   if (options.automation) {
     app::AutomationDriver driver;
     app::addWindowCommands(driver, platform);
-    addGameCommands(driver, game);
+    app::addGameCommands(driver, game.flow(), platform);
     driver.run(std::cin, std::cout);
   } else {
     platform.advance(host::HeadlessPlatform::kFrameMs);  // one frame, then done
@@ -66,10 +64,10 @@ int runWindow(const app::Options& options, host::Store& store) {
     std::cerr << "sproutle could not start: " << error << std::endl;
     return 1;
   }
-  Game game(*platform);
+  app::Game game(*platform, gameConfig());
   if (options.automation) {
     app::addWindowCommands(driver, *platform);
-    addGameCommands(driver, game);
+    app::addGameCommands(driver, game.flow(), *platform);
     host::SdlPlatform* window = platform.get();
     app::startStdinReader(driver, platform->mailbox(), [window] { window->close(); });
   }
