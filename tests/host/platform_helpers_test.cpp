@@ -40,13 +40,18 @@ TEST(GroupDigits, LocaleShapes) {
   for (const Case& c : cases) EXPECT_EQ(groupDigits(c.value, c.grouping), c.text) << c.text;
 }
 
-TEST(UserDigitGrouping, CLocaleFallsBackToEnUS) {
+TEST(UserDigitGrouping, LocalesWithoutGroupingFallBackToEnUS) {
   const char* saved = std::getenv("LC_ALL");
   std::string previous = saved ? saved : "";
-  setenv("LC_ALL", "C", 1);
-  DigitGrouping grouping = userDigitGrouping();
-  if (saved) setenv("LC_ALL", previous.c_str(), 1); else unsetenv("LC_ALL");
-  EXPECT_EQ(groupDigits(1234567, grouping), "1,234,567");
+  for (const char* locale : {"C", "POSIX", "xx_NOWHERE.UTF-8"}) {
+    setenv("LC_ALL", locale, 1);
+    EXPECT_EQ(groupDigits(1234567, userDigitGrouping()), "1,234,567") << locale;
+  }
+  if (saved) {
+    setenv("LC_ALL", previous.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 TEST(LocalTime, ConvertsBothWaysInTheZone) {
