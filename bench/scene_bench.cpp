@@ -45,8 +45,8 @@ void renderFullGarden(benchmark::State& state) {
   scene.render(canvas, garden, W, H, scale, 1.0 / 60, -1, "");  // fills the caches
   int frames = 0;
   for (auto _ : state) {
-    // A harvest pop now and then, as in play.
-    if (++frames % 30 == 0) scene.pop(9, "+1.2k");
+    // A harvest pop every second, as four fairies make them.
+    if (++frames % 60 == 0) scene.pop(9, "+1.2k");
     scene.render(canvas, garden, W, H, scale, 1.0 / 60, -1, "");
     benchmark::ClobberMemory();
   }

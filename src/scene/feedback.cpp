@@ -1,9 +1,12 @@
 #include "scene/feedback.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "host/text.h"
 #include "scene/colors.h"
 #include "scene/primitives.h"
+#include "scene/sprite_blit.h"
 
 namespace sproutle::scene {
 
@@ -21,24 +24,68 @@ void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double 
   std::erase_if(sparks, [](const Spark& spark) { return spark.t >= kSparkLife; });
 }
 
-void stepAndDrawPops(host::Canvas& canvas, std::vector<Pop>& pops, double dt, double cell) {
-  canvas.setFont({roundHalfUp(0.3 * cell), 700, "Fredoka, system-ui, sans-serif"});
-  canvas.setTextAlign(host::TextAlign::Center);
-  canvas.setTextBaseline(host::TextBaseline::Middle);
-  canvas.setLineWidth(4);
-  canvas.setStrokeStyle(kInk);
-  canvas.setLineJoin(host::LineJoin::Miter);
+namespace {
+
+constexpr std::string_view kPopFamilies = "Fredoka, system-ui, sans-serif";
+
+}  // namespace
+
+const PopTextCache::Pictures& PopTextCache::get(const std::string& text, const std::string& color, double fontSize,
+                                                double scale) {
+  const std::string key = text + '\n' + color + '\n' + numberText(fontSize) + '\n' + numberText(scale);
+  auto found = entries_.find(key);
+  if (found != entries_.end()) {
+    found->second.used = true;
+    return found->second.pictures;
+  }
+  host::TextStyle style;
+  style.size = fontSize;
+  style.weight = 700;
+  style.family = std::string(kPopFamilies);
+  const host::TextLayout layout(text, style);
+  Pictures pictures;
+  pictures.width = layout.size().width;
+  pictures.height = layout.size().height;
+  const int w = static_cast<int>(std::ceil((pictures.width + 2 * kMargin) * scale));
+  const int h = static_cast<int>(std::ceil((pictures.height + 2 * kMargin) * scale));
+  pictures.outline = host::Image(w, h);
+  pictures.fill = host::Image(w, h);
+  {
+    host::Canvas canvas(pictures.outline);
+    canvas.scale(scale, scale);
+    layout.stroke(canvas, kMargin, kMargin, host::Paint{host::colorOr(kInk)}, 4);
+  }
+  {
+    host::Canvas canvas(pictures.fill);
+    canvas.scale(scale, scale);
+    layout.fill(canvas, kMargin, kMargin, host::Paint{host::colorOr(color)});
+  }
+  return entries_.insert_or_assign(key, Entry{std::move(pictures), true}).first->second.pictures;
+}
+
+void PopTextCache::forgetUnused() {
+  std::erase_if(entries_, [](const auto& entry) { return !entry.second.used; });
+  for (auto& [key, entry] : entries_) entry.used = false;
+}
+
+void stepAndDrawPops(host::Canvas& canvas, std::vector<Pop>& pops, double dt, double cell, double scale,
+                     PopTextCache& texts) {
+  const double fontSize = roundHalfUp(0.3 * cell);
   for (Pop& pop : pops) {
     pop.t += dt;
-    const double y = pop.y - pop.t * 0.7 * cell;
+    const double y = pop.y - pop.t * 0.7 * cell;  // rises 0.7 cells a second
     canvas.setGlobalAlpha(std::max(0.0, 1 - pop.t / kPopLife));
     if (pop.text.empty()) continue;
-    canvas.strokeText(pop.text, pop.x, y);
-    canvas.setFillStyle(pop.color);
-    canvas.fillText(pop.text, pop.x, y);
+    // Centred on (x, y): the outline first, then the fill, each at the pop's opacity.
+    const auto& pictures = texts.get(pop.text, pop.color, fontSize, scale);
+    const double left = pop.x - pictures.width / 2 - PopTextCache::kMargin;
+    const double top = y - pictures.height / 2 - PopTextCache::kMargin;
+    blitAtDevicePixel(canvas, pictures.outline, left, top);
+    blitAtDevicePixel(canvas, pictures.fill, left, top);
   }
   std::erase_if(pops, [](const Pop& pop) { return pop.t >= kPopLife; });
   canvas.setGlobalAlpha(1);
+  texts.forgetUnused();
 }
 
 }  // namespace sproutle::scene

@@ -1,6 +1,7 @@
 #pragma once
 // The garden's short-lived feedback: floating texts ("pops") that rise and fade over 1.1 s, and
 // sparks that fly, fall and fade over 0.7 s.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,34 @@ struct Spark {
   std::string color;
 };
 
+// A pop's text drawn once as two pictures at the device scale, its ink outline and its fill, so
+// that a frame only places them: stroking letter outlines anew every frame is costly.
+class PopTextCache {
+ public:
+  struct Pictures {
+    host::Image outline, fill;
+    double width = 0, height = 0;  // the text's own box, logical px
+  };
+  static constexpr double kMargin = 4;  // logical px around the box, room for the outline
+
+  const Pictures& get(const std::string& text, const std::string& color, double fontSize, double scale);
+  // Drops the pictures of pops that were not drawn since the last call.
+  void forgetUnused();
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    Pictures pictures;
+    bool used = true;
+  };
+  std::map<std::string, Entry> entries_;
+};
+
 // Ages and moves each spark by dt, draws it fading, then drops the ones that have lived out.
 void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double dt);
 
 // Ages each pop by dt, draws it risen 0.7 cells a second and fading, then drops the lived-out ones.
-void stepAndDrawPops(host::Canvas& canvas, std::vector<Pop>& pops, double dt, double cell);
+void stepAndDrawPops(host::Canvas& canvas, std::vector<Pop>& pops, double dt, double cell, double scale,
+                     PopTextCache& texts);
 
 }  // namespace sproutle::scene

@@ -96,7 +96,7 @@ void Scene::render(Canvas& canvas, const garden::Garden& garden, double width, d
   drawFairies(canvas, garden);
   drawFireflies(canvas, width, height, u, time);
   stepAndDrawSparks(canvas, sparks, dt);
-  stepAndDrawPops(canvas, pops, dt, cell);
+  stepAndDrawPops(canvas, pops, dt, cell, scale, popTexts_);
   drawNightTint(canvas, width, height, u);
 }
 
@@ -108,7 +108,7 @@ void Scene::drawDecorations(Canvas& canvas, const garden::Garden& garden, double
     const int n = decorationPosition(id);
     auto sprite = sprites.decor.find(id);
     if (n < 0 || sprite == sprites.decor.end()) continue;
-    blitSprite(canvas, sprite->second, W * (n + 0.5) / 8 - 0.65 * p, oy - 0.3 * c - 1.2 * p, 1.3 * p, 1.3 * p);
+    blitAtDevicePixel(canvas, sprite->second, W * (n + 0.5) / 8 - 0.65 * p, oy - 0.3 * c - 1.2 * p);
   }
 }
 
@@ -177,7 +177,7 @@ void Scene::drawPlant(Canvas& canvas, const garden::Garden& garden, int i, doubl
 
   if (ready) {
     const SceneSprites& sprites = *sprites_;
-    blitSprite(canvas, sprites.glow, x - 0.1 * c, y - 0.15 * c, 1.2 * c, 1.2 * c);
+    blitAtDevicePixel(canvas, sprites.glow, x - 0.1 * c, y - 0.15 * c);
   }
   if (const TrimmedImage* sprite = art_ ? art_->trimmedPlant(plot.plant->id, stageIndex(progress, ready)) : nullptr) {
     host::CanvasSaver saved(canvas);
@@ -210,7 +210,7 @@ void Scene::drawFairies(Canvas& canvas, const garden::Garden& garden) {
   const SceneSprites& sprites = *sprites_;
   for (int e = 0; e < fairies; ++e) {
     const FairyPlace place = fairyPlace(e, time, cell, ox, oy);
-    blitSprite(canvas, sprites.fairy[place.frame], place.x - 3.5 * f, place.y - 3.5 * f, 7 * f, 7 * f);
+    blitAtDevicePixel(canvas, sprites.fairy[place.frame], place.x - 3.5 * f, place.y - 3.5 * f);
   }
 }
 

@@ -88,6 +88,7 @@ class Scene {
   host::Image bg_;
   std::string bgKey_;
   std::optional<SceneSprites> sprites_;
+  PopTextCache popTexts_;
 };
 
 }  // namespace sproutle::scene

@@ -1,6 +1,7 @@
 #include "scene/sprite_blit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cairo.h>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,21 @@ void blitSprite(host::Canvas& canvas, const host::Image& image, double x, double
   cairo_set_source_surface(cr, image.surface(), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
+
+void blitAtDevicePixel(host::Canvas& canvas, const host::Image& image, double x, double y) {
+  const double alpha = canvas.globalAlpha();
+  if (!image.valid() || alpha <= 0) return;
+  cairo_t* cr = canvas.raw();
+  double deviceX = x, deviceY = y;
+  cairo_user_to_device(cr, &deviceX, &deviceY);
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, image.surface(), std::floor(deviceX + 0.5), std::floor(deviceY + 0.5));
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   cairo_paint_with_alpha(cr, alpha);
   cairo_restore(cr);

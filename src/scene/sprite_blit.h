@@ -11,6 +11,12 @@ namespace sproutle::scene {
 // margin (sprites, tiles, glows), where that edge treatment cannot show.
 void blitSprite(host::Canvas& canvas, const host::Image& image, double x, double y, double w, double h);
 
+// Draws `image` unscaled with its top-left corner at (x, y) moved to the nearest device pixel.
+// For pictures built at the device scale (the Scene's sprites): they land one to one, which is
+// both sharper and much cheaper than filtering them by a fraction of a pixel. The canvas's
+// transform must be a plain scale and move.
+void blitAtDevicePixel(host::Canvas& canvas, const host::Image& image, double x, double y);
+
 // Replaces the whole frame with an opaque image of the frame's own size, pixel for pixel.
 void copyOpaqueFrame(host::Canvas& canvas, const host::Image& image);
 
