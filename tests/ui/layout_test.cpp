@@ -80,3 +80,26 @@ TEST(HudRows, TheTopRowIsAtMost560WideAndCentred) {
 
 }  // namespace
 }  // namespace sproutle::ui::testing
+
+namespace sproutle::ui::testing {
+namespace {
+
+TEST(Resize, RelayoutDrawsWhatIsShownAtTheNewSizeAndKeepsTheSheetOpen) {
+  UiWorld world(560, 900);
+  world.ui->showHud();
+  world.ui->showSeeds(9);
+  world.layers.resize(360, 520, 2);
+  world.ui->relayout();
+  EXPECT_EQ(world.ui->sheet(), SheetKind::Seeds);
+  EXPECT_EQ(world.ui->sheetPlot, 9);
+  const kit::Box* tree = world.layers.tree(layer::sheet);
+  ASSERT_TRUE(tree);
+  EXPECT_DOUBLE_EQ(tree->children.at(0).frame.w, 360);
+  EXPECT_LE(tree->children.at(0).frame.h, 520 * 0.72 + 1e-9);
+  auto water = world.button("water-all");
+  ASSERT_TRUE(water);
+  EXPECT_NEAR(water->y + water->h, 510, 0.5);
+}
+
+}  // namespace
+}  // namespace sproutle::ui::testing
