@@ -1,5 +1,6 @@
 #include "ui/look.h"
 
+#include <cmath>
 #include <utility>
 
 #include "ui/palette.h"
@@ -9,6 +10,11 @@ namespace sproutle::ui::look {
 using kit::Align;
 using kit::Box;
 using kit::Justify;
+
+namespace {
+// A disc's gradients centred at 35% across and down reach to the farthest corner of its square.
+const double kToFarthestCorner = std::sqrt(2 * 0.65 * 0.65);
+}  // namespace
 
 kit::TextStyle textStyle(double size, int weight, std::string_view color) {
   kit::TextStyle style;
@@ -144,7 +150,7 @@ Box coinDisc(double size) {
   kit::RadialGradient gold;
   gold.centerX = 0.35;
   gold.centerY = 0.35;
-  gold.radius = 0.5;
+  gold.radius = kToFarthestCorner;
   gold.stops = {{0, kit::rgba("#fff3b0")}, {0.7, kit::rgba("#e0a225")}, {1, kit::rgba("#e0a225")}};
   return Box().size(size, size).capsule().fill(gold).border(1.5, "#8a5a1b");
 }
@@ -167,7 +173,7 @@ Box decorDot() {
   kit::RadialGradient glow;
   glow.centerX = 0.35;
   glow.centerY = 0.35;
-  glow.radius = 0.75;
+  glow.radius = kToFarthestCorner;
   glow.stops = {{0, kit::rgba("#ffe9a8")}, {1, kit::rgba("#c79bff")}};
   return kit::row({Box().size(44, 44).capsule().fill(glow)}).padding(0, 4);
 }
