@@ -153,6 +153,28 @@ void BM_BuildLayOutAndDrawSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLayOutAndDrawSheet)->Unit(benchmark::kMillisecond);
 
+// A note over the window: what lies behind is blurred again on every frame.
+void BM_ComposeModalBackdrop(benchmark::State& state) {
+  double now = 0;
+  Layers layers([&] { return now; });
+  layers.resize(kWidth, kHeight, kScale);
+  layers.show(10, column({column({text("Welcome back!", bold(30))}).padding(20)})
+                      .justify(Justify::Center)
+                      .align(Align::Center)
+                      .fill("#080b13b8")
+                      .backdropBlur(4),
+              InputRule::Window);
+  host::Image frame(static_cast<int>(kWidth * kScale), static_cast<int>(kHeight * kScale));
+  host::Canvas canvas(frame);
+  for (auto _ : state) {
+    now += 1000.0 / 60;
+    canvas.setFillStyle("#3a6b3a");
+    canvas.fillRect(0, 0, frame.width(), frame.height());
+    layers.compose(canvas);
+  }
+}
+BENCHMARK(BM_ComposeModalBackdrop)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace sproutle::kit
 

@@ -30,24 +30,56 @@ std::array<int, 3> boxWidths(double sigma) {
   return widths;
 }
 
-// One running-average pass over a line of `count` pixels `step` bytes apart (four channels each).
-void boxLine(std::uint8_t* line, int count, int step, int radius, std::vector<std::uint32_t>& scratch) {
-  if (radius <= 0 || count <= 1) return;
-  scratch.resize(static_cast<std::size_t>(count) * 4);
-  for (int i = 0; i < count; ++i) {
-    for (int c = 0; c < 4; ++c) scratch[i * 4 + c] = line[i * step + c];
-  }
-  const int window = 2 * radius + 1;
-  std::uint32_t sum[4] = {0, 0, 0, 0};
-  auto at = [&](int i, int c) { return scratch[std::clamp(i, 0, count - 1) * 4 + c]; };
-  for (int c = 0; c < 4; ++c) {
-    for (int i = -radius; i <= radius; ++i) sum[c] += at(i, c);
-  }
-  for (int i = 0; i < count; ++i) {
-    for (int c = 0; c < 4; ++c) {
-      line[i * step + c] = static_cast<std::uint8_t>((sum[c] + window / 2) / window);
-      sum[c] += at(i + radius + 1, c) - at(i - radius, c);
+// Dividing by the window through a multiplication: a division per byte would cost most of the blur.
+std::uint32_t reciprocalOf(std::uint32_t window) { return (65536 + window / 2) / window; }
+std::uint8_t average(std::uint32_t sum, std::uint32_t reciprocal) {
+  return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (sum * reciprocal + 32768) >> 16));
+}
+
+// One running-average pass along each row of the area (four channels a pixel).
+void boxRows(std::uint8_t* data, int stride, int x0, int y0, int w, int h, int radius) {
+  std::vector<std::uint8_t> padded(static_cast<std::size_t>(w + 2 * radius) * 4);
+  const std::uint32_t window = 2 * radius + 1;
+  const std::uint32_t reciprocal = reciprocalOf(window);
+  for (int y = y0; y < y0 + h; ++y) {
+    std::uint8_t* row = data + y * stride + x0 * 4;
+    // The row with its end pixels repeated `radius` times on either side.
+    for (int i = 0; i < radius; ++i) {
+      std::copy(row, row + 4, &padded[i * 4]);
+      std::copy(row + (w - 1) * 4, row + w * 4, &padded[(w + radius + i) * 4]);
     }
+    std::copy(row, row + w * 4, &padded[radius * 4]);
+    std::uint32_t sum[4] = {0, 0, 0, 0};
+    for (int i = 0; i < static_cast<int>(window); ++i) {
+      for (int c = 0; c < 4; ++c) sum[c] += padded[i * 4 + c];
+    }
+    for (int x = 0; x < w; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        row[x * 4 + c] = average(sum[c], reciprocal);
+        if (x + 1 < w) sum[c] += padded[(x + window) * 4 + c] - padded[x * 4 + c];
+      }
+    }
+  }
+}
+
+// The same down each column, a whole row of sums at a time.
+void boxColumns(std::uint8_t* data, int stride, int x0, int y0, int w, int h, int radius) {
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+  std::vector<std::uint8_t> source(rowBytes * h);
+  for (int y = 0; y < h; ++y) std::copy_n(data + (y0 + y) * stride + x0 * 4, rowBytes, &source[y * rowBytes]);
+  auto sourceRow = [&](int y) { return &source[std::clamp(y, 0, h - 1) * rowBytes]; };
+  const std::uint32_t reciprocal = reciprocalOf(2 * radius + 1);
+  std::vector<std::uint32_t> sums(rowBytes, 0);
+  for (int y = -radius; y <= radius; ++y) {
+    const std::uint8_t* row = sourceRow(y);
+    for (std::size_t i = 0; i < rowBytes; ++i) sums[i] += row[i];
+  }
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t* out = data + (y0 + y) * stride + x0 * 4;
+    for (std::size_t i = 0; i < rowBytes; ++i) out[i] = average(sums[i], reciprocal);
+    const std::uint8_t* entering = sourceRow(y + radius + 1);
+    const std::uint8_t* leaving = sourceRow(y - radius);
+    for (std::size_t i = 0; i < rowBytes; ++i) sums[i] += entering[i] - leaving[i];
   }
 }
 
@@ -63,11 +95,11 @@ void blurPixels(host::Image& image, double sigma, Rect area) {
   cairo_surface_flush(image.surface());
   std::uint8_t* data = image.data();
   const int stride = image.stride();
-  std::vector<std::uint32_t> scratch;
   for (int width : boxWidths(sigma)) {
     const int radius = (width - 1) / 2;
-    for (int y = y0; y < y1; ++y) boxLine(data + y * stride + x0 * 4, x1 - x0, 4, radius, scratch);
-    for (int x = x0; x < x1; ++x) boxLine(data + y0 * stride + x * 4, y1 - y0, stride, radius, scratch);
+    if (radius <= 0) continue;
+    boxRows(data, stride, x0, y0, x1 - x0, y1 - y0, radius);
+    boxColumns(data, stride, x0, y0, x1 - x0, y1 - y0, radius);
   }
   cairo_surface_mark_dirty(image.surface());
 }

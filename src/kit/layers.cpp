@@ -1,5 +1,7 @@
 #include "kit/layers.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -571,7 +573,8 @@ bool Layers::textInput(const std::string& utf8) {
     else if (lead >= 0xC0) length = 2;
     const std::string point = utf8.substr(i, length);
     i += length;
-    if (lead < 0x20 || lead == 0x7F || point.size() != length) continue;
+    const bool broken = !g_utf8_validate(point.data(), static_cast<gssize>(point.size()), nullptr);
+    if (lead < 0x20 || lead == 0x7F || broken) continue;
     if (codePoints(look.text) >= limit) break;
     look.text += point;
     changed = true;

@@ -249,6 +249,7 @@ TEST_F(LayersTest, TextFieldTypingLimitAndBackspace) {
   layers.pointerDown(10, 10);
   EXPECT_TRUE(layers.wantsTextInput());
   layers.textInput("ab");
+  layers.textInput(std::string("\x01\xff", 2));  // control characters and broken bytes never enter
   layers.textInput("cdéfg");
   EXPECT_EQ(layers.fieldText("key"), "abcdé");
   layers.keyDown("Backspace");
