@@ -364,8 +364,18 @@ void GameFlow::skipTime(double seconds) {
 void GameFlow::onPointerDown(double x, double y) {
   sound_.unlock();
   const kit::PointerResult result = ui_->pointerDown(x, y);
+  followTextFocus();
   if (result.taken) return;
   gardenTap(x, y);
+}
+
+// The window delivers typed text only while a text field has the focus.
+void GameFlow::followTextFocus() {
+  if (layers_.wantsTextInput()) {
+    platform_.startTextInput();
+  } else {
+    platform_.stopTextInput();
+  }
 }
 
 void GameFlow::gardenTap(double x, double y) {

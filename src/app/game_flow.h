@@ -97,6 +97,7 @@ class GameFlow : public host::PlatformEvents {
  private:
   void step(std::string_view name);
   void gardenTap(double x, double y);
+  void followTextFocus();
   std::uint32_t seedFromClock() const;
   ui::GameActions actionTable();
   void levelNote(const garden::Event& event);

@@ -1,0 +1,101 @@
+// Whole-game frames on the headless platform: a garden-mode frame and a menu-mode frame at 560 x 900
+// scale 2, start-up to the first frame, and the resident memory after ten minutes of play.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "garden/bot.h"
+#include "garden/catalogue.h"
+#include "host/headless_platform.h"
+#include "host/memory_store.h"
+
+using namespace sproutle;
+
+namespace {
+
+// A garden with every plot owned and planted, four fairies, decorations and maxed perks.
+garden::Garden fullGarden() {
+  garden::Garden g(2024);
+  g.s.level = 20;
+  g.s.coins = 1e9;
+  for (int i = 0; i < garden::plotSlots; ++i) g.s.plots[i] = garden::Plot{};
+  for (const auto& u : garden::upgrades) g.s.perks.push_back({std::string(u.id), u.max});
+  for (const auto& d : garden::decorations) g.s.decor.push_back(std::string(d.id));
+  for (int i = 0; i < garden::plotSlots; ++i) {
+    g.plant(i, garden::plants[i % garden::plants.size()].id);
+    g.s.plots[i]->grown = garden::plants[i % garden::plants.size()].grow * (i % 3) / 2;
+  }
+  g.events.clear();
+  return g;
+}
+
+struct Rig {
+  explicit Rig(double scale) : platform(store, host::HeadlessOptions{560, 900, scale}) {
+    game = std::make_unique<app::Game>(platform, app::GameConfig{});
+    game->flow().useGarden(fullGarden());
+    platform.advance(2000);  // past the splash
+  }
+  host::MemoryStore store;
+  host::HeadlessPlatform platform;
+  std::unique_ptr<app::Game> game;
+};
+
+void BM_GardenFrame(benchmark::State& state) {
+  Rig rig(static_cast<double>(state.range(0)));
+  rig.game->flow().enter();
+  double t = rig.platform.monotonicMs();
+  for (auto _ : state) rig.game->flow().frames().frame(t += 1000.0 / 60);
+}
+BENCHMARK(BM_GardenFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_MenuFrame(benchmark::State& state) {
+  Rig rig(2);
+  double t = rig.platform.monotonicMs();
+  for (auto _ : state) rig.game->flow().frames().frame(t += 1000.0 / 60);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    host::MemoryStore store;
+    host::HeadlessPlatform platform(store);
+    app::Game game(platform, app::GameConfig{});
+    platform.advance(host::HeadlessPlatform::kFrameMs);
+  }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double residentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024;
+    }
+  }
+  return 0;
+}
+
+// Ten minutes of play in garden mode at scale 2: the auto-player acts every second.
+void BM_TenMinutesOfPlay(benchmark::State& state) {
+  for (auto _ : state) {
+    Rig rig(2);
+    rig.game->flow().enter();
+    for (int second = 0; second < 600; ++second) {
+      garden::botStep(rig.game->flow().garden);
+      rig.game->flow().afterAction();
+      rig.platform.advance(1000);
+    }
+    state.counters["rss_MB"] = residentMegabytes();
+  }
+}
+BENCHMARK(BM_TenMinutesOfPlay)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
