@@ -176,6 +176,10 @@ void Layers::show(int z, Box tree, InputRule rule) {
   layer.painter = nullptr;
   layer.rule = rule;
   assignAutoIds(tree, "~" + std::to_string(z));
+  // The cached parts point into the old tree: they go with it.
+  layer.pieces.clear();
+  layer.sprites.clear();
+  layer.blurs.clear();
   layer.tree = std::move(tree);
   layout(*layer.tree, width_, height_);
 
