@@ -57,8 +57,13 @@ void HudSignatureCheck(benchmark::State& state) {
 }
 BENCHMARK(HudSignatureCheck)->Unit(benchmark::kMicrosecond);
 
-void OpenSheet(benchmark::State& state, const char* tab) {
+// `rich`: every row affordable and open, so no button is drawn disabled.
+void OpenSheet(benchmark::State& state, const char* tab, bool rich) {
   Bench b;
+  if (rich) {
+    b.garden.s.level = 30;
+    b.garden.s.coins = 1e9;
+  }
   host::Canvas canvas(b.frame);
   b.ui->showHud();
   b.ui->updateHud();
@@ -76,9 +81,11 @@ void OpenSheet(benchmark::State& state, const char* tab) {
     benchmark::DoNotOptimize(b.frame.data());
   }
 }
-BENCHMARK_CAPTURE(OpenSheet, seeds, "seeds")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenSheet, decor, "decor")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenSheet, orders, "orders")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenSheet, seeds, "seeds", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenSheet, upgrades, "upgrades", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenSheet, decor, "decor", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenSheet, decor_all_affordable, "decor", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenSheet, orders, "orders", false)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
