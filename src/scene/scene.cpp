@@ -193,14 +193,29 @@ void Scene::drawPlant(Canvas& canvas, const garden::Garden& garden, int i, doubl
     }
     return;
   }
-  canvas.setFillStyle("rgba(20,14,10,.55)");
-  canvas.beginPath();
-  canvas.roundRect(x + 0.18 * c, y + 0.84 * c, 0.64 * c, 0.08 * c, 0.04 * c);
-  canvas.fill();
+  // The bar's dark track is the same on every plot: drawn once, then placed.
+  blitSprite(canvas, progressTrack(canvas), x + 0.18 * c, y + 0.84 * c, 0.64 * c, 0.08 * c);
   canvas.setFillStyle(plot.water > 0 ? "#5cc8ff" : "#8be07a");
   canvas.beginPath();
   canvas.roundRect(x + 0.18 * c, y + 0.84 * c, 0.64 * c * std::max(0.06, progress), 0.08 * c, 0.04 * c);
   canvas.fill();
+}
+
+const host::Image& Scene::progressTrack(Canvas& canvas) {
+  const double c = cell;
+  const double scale = std::hypot(canvas.getTransform().a, canvas.getTransform().b);
+  const std::string key = numberText(c) + "|" + numberText(scale);
+  if (key != trackKey_) {
+    trackKey_ = key;
+    track_ = host::Image(static_cast<int>(std::ceil(0.64 * c * scale)), static_cast<int>(std::ceil(0.08 * c * scale)));
+    Canvas trackCanvas(track_);
+    trackCanvas.scale(track_.width() / (0.64 * c), track_.height() / (0.08 * c));
+    trackCanvas.setFillStyle("rgba(20,14,10,.55)");
+    trackCanvas.beginPath();
+    trackCanvas.roundRect(0, 0, 0.64 * c, 0.08 * c, 0.04 * c);
+    trackCanvas.fill();
+  }
+  return track_;
 }
 
 void Scene::drawFairies(Canvas& canvas, const garden::Garden& garden) {

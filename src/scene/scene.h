@@ -80,6 +80,7 @@ class Scene {
   void drawLockedPlot(host::Canvas& canvas, double x, double y, bool forSale, const std::string& priceText);
   void drawPlant(host::Canvas& canvas, const garden::Garden& garden, int i, double x, double y, double dt);
   void drawFairies(host::Canvas& canvas, const garden::Garden& garden);
+  const host::Image& progressTrack(host::Canvas& canvas);
 
   RandomSource random_;
   LocalClock clock_;
@@ -89,6 +90,8 @@ class Scene {
   std::string bgKey_;
   std::optional<SceneSprites> sprites_;
   PopTextCache popTexts_;
+  host::Image track_;
+  std::string trackKey_;
 };
 
 }  // namespace sproutle::scene
