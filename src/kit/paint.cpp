@@ -349,7 +349,18 @@ void paintBox(const Box& box, host::Canvas& canvas, const PaintOptions& options)
   }
   const bool grouped = opacity < 1 || hover > 0;
   cairo_t* cr = canvas.raw();
-  if (grouped) cairo_push_group(cr);
+  if (grouped) {
+    // The group's surface is as large as the clip: keep it to what this box can touch, or every
+    // translucent button would allocate and blend a surface the size of the whole layer.
+    if (scale == 1) {
+      const Rect ink = inkBounds(box);
+      const double margin = 4 + std::abs(dx) + std::abs(dy);
+      cairo_new_path(cr);
+      cairo_rectangle(cr, ink.x - margin, ink.y - margin, ink.w + 2 * margin, ink.h + 2 * margin);
+      cairo_clip(cr);
+    }
+    cairo_push_group(cr);
+  }
 
   paintSelf(canvas, box, rect, held, live);
   if (options.children && !box.children.empty()) {
