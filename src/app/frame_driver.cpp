@@ -56,10 +56,13 @@ void FrameDriver::frame(double timestampMs) {
 
   ui::InterfaceController& ui = flow_.ui();
   flow_.scene().selected = ui.sheetOpen() && ui.sheetPlot >= 0 ? ui.sheetPlot : -1;
-  const std::string price =
-      ui::shortNumber(garden.nextPlotCost(), [this](long long n) { return flow_.platform().groupLocale(n); });
+  // The price text changes only when a plot is bought: format it then, not every frame.
+  if (garden.nextPlotCost() != priceOf_) {
+    priceOf_ = garden.nextPlotCost();
+    priceText_ = ui::shortNumber(priceOf_, flow_.grouping());
+  }
   flow_.scene().render(canvas, garden, width_, height_, deviceScale_, std::min(sceneStepCap, step),
-                       flow_.inGarden ? nextPlot : -1, price);
+                       flow_.inGarden ? nextPlot : -1, priceText_);
 
   if (flow_.inGarden) {
     ui.updateHud();

@@ -3,6 +3,7 @@
 // draws the scene and the interface layers, and counts toward the autosave. It also owns the
 // drawing resolution, which drops a step when garden-mode frames run below 40 per second.
 #include <memory>
+#include <string>
 
 #include "app/resolution.h"
 #include "host/canvas.h"
@@ -45,6 +46,8 @@ class FrameDriver {
   double deviceScale_ = 1;
   host::Image surface_;
   std::unique_ptr<host::Canvas> canvas_;
+  double priceOf_ = -1;  // the plot price that priceText_ shows
+  std::string priceText_;
   host::TimerId listener_ = 0;
   bool listening_ = false;
 };

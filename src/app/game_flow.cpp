@@ -48,6 +48,10 @@ void GameFlow::step(std::string_view name) {
 
 std::string GameFlow::todayGiftDay() const { return ui::giftDay(platform_.localNow()); }
 
+ui::DigitGrouping GameFlow::grouping() const {
+  return [this](long long n) { return platform_.groupLocale(n); };
+}
+
 std::uint32_t GameFlow::seedFromClock() const {
   const auto now = static_cast<std::uint64_t>(platform_.wallClockMs());
   return static_cast<std::uint32_t>((now & 16777215u) + 1);
@@ -192,17 +196,10 @@ void GameFlow::gift() {
   sound_.play("coin");
   ui_->giftReady = false;
   ui_->showMenu();
-  ui_->toast("Fairy gift: +" + ui::shortNumber(amount, [this](long long n) { return platform_.groupLocale(n); }) +
-                 " coins",
-             "gift");
+  ui_->toast("Fairy gift: +" + ui::shortNumber(amount, grouping()) + " coins", "gift");
 }
 
-void GameFlow::resetAll() {
-  garden = garden::Garden(seedFromClock());
-  ui_->setGarden(garden);
-  save();
-  ui_->showMenu();
-}
+void GameFlow::resetAll() { useGarden(garden::Garden(seedFromClock())); }
 
 void GameFlow::useGarden(const garden::Garden& replacement) {
   garden = replacement;
@@ -293,13 +290,12 @@ void GameFlow::levelNote(const garden::Event& event) {
 }
 
 void GameFlow::afterAction() {
-  const auto grouping = [this](long long n) { return platform_.groupLocale(n); };
   // Handlers may queue more events (a note does not, but keep the loop safe): take the batch first.
   std::vector<garden::Event> batch;
   batch.swap(garden.events);
   for (const auto& event : batch) {
     if (event.t == "harvest") {
-      scene_.pop(event.plot, "+" + ui::shortNumber(event.coins, grouping));
+      scene_.pop(event.plot, "+" + ui::shortNumber(event.coins, grouping()));
       if (!event.automatic) {
         sound_.play("harvest");
         points(1);
@@ -324,7 +320,6 @@ void GameFlow::welcomeBack(double seconds) {
     garden.tick(std::max(0.0, seconds));
     return;
   }
-  const auto grouping = [this](long long n) { return platform_.groupLocale(n); };
   const garden::AwayResult r = garden.away(seconds);
   std::vector<kit::TextSpan> body{
       {"Your garden grew for ", false}, {ui::shortDuration(r.seconds), true}, {".", false}};
@@ -332,7 +327,7 @@ void GameFlow::welcomeBack(double seconds) {
     body.push_back({"\nYour fairies harvested ", false});
     body.push_back({digits(r.harvests), true});
     body.push_back({" plants: ", false});
-    body.push_back({"+" + ui::shortNumber(r.coins, grouping) + " coins", true});
+    body.push_back({"+" + ui::shortNumber(r.coins, grouping()) + " coins", true});
     body.push_back({".", false});
   }
   if (r.ready > 0) {

@@ -15,6 +15,7 @@
 #include "scene/icons.h"
 #include "scene/scene.h"
 #include "sound/sound_engine.h"
+#include "ui/format.h"
 #include "ui/interface_controller.h"
 #include "ui/settings.h"
 
@@ -92,6 +93,7 @@ class GameFlow : public host::PlatformEvents {
   FrameDriver& frames() { return *frames_; }
   sound::SoundEngine& sound() { return sound_; }
   std::string todayGiftDay() const;
+  ui::DigitGrouping grouping() const;  // the user's digit grouping, for coin amounts
   const scene::Icons& icons() const { return icons_; }
 
  private:
@@ -102,7 +104,6 @@ class GameFlow : public host::PlatformEvents {
   ui::GameActions actionTable();
   void levelNote(const garden::Event& event);
   void points(double n);
-  bool hasScheduledSplash_ = false;
 
   host::Platform& platform_;
   sound::SoundEngine& sound_;

@@ -172,7 +172,9 @@ TEST_F(GardenTap, EmptyPlotOpensTheSeedSheetAndATapWithASheetOpenOnlyClosesIt) {
   rig.platform->advance(1000);  // the sheet has slid in
   // The ready plant shows above the sheet; tapping it only closes the sheet.
   for (const auto& button : flow.layers().buttons())
-    if (button.layer == 7) ASSERT_GT(button.y, center(1).y);
+    if (button.layer == 7) {
+      ASSERT_GT(button.y, center(1).y);
+    }
   tap(1);
   EXPECT_FALSE(flow.ui().sheetOpen());
   EXPECT_EQ(flow.garden.s.total, 0);
