@@ -50,9 +50,7 @@ void FrameDriver::frame(double timestampMs) {
   canvas.resetTransform();
   canvas.scale(deviceScale_, deviceScale_);
 
-  const auto& order = garden::plotUnlockOrder;
-  const auto next = std::find_if(order.begin(), order.end(), [&](int p) { return !garden.s.plots[p]; });
-  const int nextPlot = next == order.end() ? -1 : *next;
+  const int nextPlot = garden.nextPlot();
 
   ui::InterfaceController& ui = flow_.ui();
   flow_.scene().selected = ui.sheetOpen() && ui.sheetPlot >= 0 ? ui.sheetPlot : -1;

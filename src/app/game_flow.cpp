@@ -383,9 +383,7 @@ void GameFlow::gardenTap(double x, double y) {
   if (i < 0) return;
   const auto& plot = garden.s.plots[i];
   if (!plot) {
-    const auto* first = std::find_if(garden::plotUnlockOrder.begin(), garden::plotUnlockOrder.end(),
-                                     [this](int p) { return !garden.s.plots[p]; });
-    if (first != garden::plotUnlockOrder.end() && *first == i) ui_->showShop("plots");
+    if (i == garden.nextPlot()) ui_->showShop("plots");
     return;
   }
   if (garden.ready(i)) {

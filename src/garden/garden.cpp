@@ -175,13 +175,18 @@ void Garden::addXp(double n) {
   }
 }
 
+int Garden::nextPlot() const {
+  auto slot = std::find_if(plotUnlockOrder.begin(), plotUnlockOrder.end(), [&](int i) { return !s.plots[i]; });
+  return slot == plotUnlockOrder.end() ? -1 : *slot;
+}
+
 int Garden::buyPlot() {
   const double price = nextPlotCost();
-  auto slot = std::find_if(plotUnlockOrder.begin(), plotUnlockOrder.end(), [&](int i) { return !s.plots[i]; });
-  if (slot == plotUnlockOrder.end() || price == 0 || s.coins < price) return -1;
+  const int slot = nextPlot();
+  if (slot < 0 || price == 0 || s.coins < price) return -1;
   s.coins -= price;
-  s.plots[*slot] = Plot{};
-  return *slot;
+  s.plots[slot] = Plot{};
+  return slot;
 }
 
 double Garden::upgradeCost(std::string_view id) const {

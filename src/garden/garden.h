@@ -60,6 +60,7 @@ class Garden {
   int perk(std::string_view id) const;
   std::vector<const Plant*> unlockedPlants() const;
   int ownedPlots() const;
+  int nextPlot() const;  // the first locked plot of the unlock order, or -1 when all are owned
   double nextPlotCost() const;
   double waterTime() const;
   double speed(const Plot& plot) const;
