@@ -43,18 +43,24 @@ struct Rig {
   std::unique_ptr<app::Game> game;
 };
 
+// One display refresh per iteration, with the virtual clocks moving as in the real loop (the layers'
+// transitions end, timers and autosaves run).
+void runFrames(benchmark::State& state, Rig& rig) {
+  double frames = 0;
+  for (auto _ : state) frames += rig.platform.advance(host::HeadlessPlatform::kFrameMs);
+  state.counters["frames_per_iteration"] = frames / static_cast<double>(state.iterations());
+}
+
 void BM_GardenFrame(benchmark::State& state) {
   Rig rig(static_cast<double>(state.range(0)));
   rig.game->flow().enter();
-  double t = rig.platform.monotonicMs();
-  for (auto _ : state) rig.game->flow().frames().frame(t += 1000.0 / 60);
+  runFrames(state, rig);
 }
 BENCHMARK(BM_GardenFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_MenuFrame(benchmark::State& state) {
   Rig rig(2);
-  double t = rig.platform.monotonicMs();
-  for (auto _ : state) rig.game->flow().frames().frame(t += 1000.0 / 60);
+  runFrames(state, rig);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
 
