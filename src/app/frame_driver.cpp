@@ -59,15 +59,11 @@ void FrameDriver::frame(double timestampMs) {
     priceOf_ = garden.nextPlotCost();
     priceText_ = ui::shortNumber(priceOf_, flow_.grouping());
   }
+  // Under the menu the whole garden is dimmed: the scene lays that veil over its own drawing.
+  flow_.scene().dimming = flow_.inGarden ? scene::Veil{} : scene::veilOf(menuDimming);
   flow_.scene().render(canvas, garden, width_, height_, deviceScale_, std::min(sceneStepCap, step),
                        flow_.inGarden ? nextPlot : -1, priceText_);
-
-  if (flow_.inGarden) {
-    ui.updateHud();
-  } else {
-    canvas.setFillStyle(menuDimming);
-    canvas.fillRect(0, 0, width_, height_);
-  }
+  if (flow_.inGarden) ui.updateHud();
   canvas.resetTransform();
   flow_.layers().compose(canvas);
   flow_.platform().present(surface_);

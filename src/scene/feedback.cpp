@@ -10,13 +10,13 @@
 
 namespace sproutle::scene {
 
-void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double dt) {
+void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double dt, const Veil& veil) {
   for (Spark& spark : sparks) {
     spark.t += dt;
     spark.x += spark.vx * dt;
     spark.y += spark.vy * dt;
     spark.vy += kSparkGravity * dt;  // gravity acts after the move
-    canvas.setFillStyle(spark.color);
+    canvas.setFillStyle(veil.over(spark.color));
     canvas.setGlobalAlpha(std::max(0.0, 1 - spark.t / kSparkLife));
     canvas.fillRect(spark.x - 2, spark.y - 2, 4, 4);
   }
@@ -69,7 +69,7 @@ void PopTextCache::forgetUnused() {
 }
 
 void stepAndDrawPops(host::Canvas& canvas, std::vector<Pop>& pops, double dt, double cell, double scale,
-                     PopTextCache& texts) {
+                     PopTextCache& texts, const Veil& veil, VeiledImages& veiled) {
   const double fontSize = roundHalfUp(0.3 * cell);
   for (Pop& pop : pops) {
     pop.t += dt;
@@ -80,8 +80,8 @@ void stepAndDrawPops(host::Canvas& canvas, std::vector<Pop>& pops, double dt, do
     const auto& pictures = texts.get(pop.text, pop.color, fontSize, scale);
     const double left = pop.x - pictures.width / 2 - PopTextCache::kMargin;
     const double top = y - pictures.height / 2 - PopTextCache::kMargin;
-    blitAtDevicePixel(canvas, pictures.outline, left, top);
-    blitAtDevicePixel(canvas, pictures.fill, left, top);
+    blitAtDevicePixel(canvas, veiled.get(pictures.outline, veil), left, top);
+    blitAtDevicePixel(canvas, veiled.get(pictures.fill, veil), left, top);
   }
   std::erase_if(pops, [](const Pop& pop) { return pop.t >= kPopLife; });
   canvas.setGlobalAlpha(1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/canvas.h"
+#include "scene/veil.h"
 
 namespace sproutle::scene {
 
@@ -51,10 +52,11 @@ class PopTextCache {
 };
 
 // Ages and moves each spark by dt, draws it fading, then drops the ones that have lived out.
-void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double dt);
+void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double dt, const Veil& veil = {});
 
 // Ages each pop by dt, draws it risen 0.7 cells a second and fading, then drops the lived-out ones.
+// `veiled` keeps the texts' pictures as they show through the veil.
 void stepAndDrawPops(host::Canvas& canvas, std::vector<Pop>& pops, double dt, double cell, double scale,
-                     PopTextCache& texts);
+                     PopTextCache& texts, const Veil& veil, VeiledImages& veiled);
 
 }  // namespace sproutle::scene

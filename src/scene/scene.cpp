@@ -84,26 +84,68 @@ const SceneSprites& Scene::getSprites(double scale, double decorSize) {
   return *sprites_;
 }
 
+double Scene::decorSize() const { return roundHalfUp(std::min(0.95 * W / 8, 0.85 * cell)); }
+
+namespace {
+
+// What each plot shows of its ground: locked (faint), for sale, dry soil or wet soil.
+char groundOf(const garden::Garden& garden, int i, int nextPlot) {
+  const auto& plot = garden.s.plots[i];
+  if (!plot) return i == nextPlot ? '+' : 'l';
+  return plot->water > 0 ? 'w' : 's';
+}
+
+}  // namespace
+
+const host::Image& Scene::stillPicture(const garden::Garden& garden, double width, double height, double scale,
+                                       double u, int nextPlot, const std::string& priceText) {
+  const host::Image& bg = background(width, height, scale, u);
+  const SceneSprites& sprites = getSprites(scale, decorSize());
+  std::string key = bgKey_ + "|" + sprites.key + "|" + std::to_string(artSize) + "|" + veil_.key() + "|";
+  for (int i = 0; i < garden::plotSlots; ++i) key += groundOf(garden, i, nextPlot);
+  if (nextPlot >= 0) key += "|" + priceText;
+  for (const std::string& id : garden.s.decor) key += "|" + id;
+  if (key != stillKey_ || !still_.valid() || still_.width() != bg.width() || still_.height() != bg.height()) {
+    if (!still_.valid() || still_.width() != bg.width() || still_.height() != bg.height()) {
+      still_ = host::Image(bg.width(), bg.height());
+    }
+    Canvas canvas(still_);
+    copyOpaqueFrame(canvas, bg);
+    canvas.scale(scale, scale);
+    drawDecorations(canvas, garden, sprites);
+    // The ornament comes between the decorations and the plots, but it floats above the bed, clear
+    // of every tile, so drawing it over this picture shows the same.
+    drawPlotGrounds(canvas, garden, nextPlot, priceText);
+    veilImage(still_, veil_);
+    stillKey_ = std::move(key);
+  }
+  return still_;
+}
+
 void Scene::render(Canvas& canvas, const garden::Garden& garden, double width, double height, double scale,
                    double dt, int nextPlot, const std::string& priceText) {
   time += dt;
   const double u = daylight(clock_());
+  // The night tint is the last thing over the frame; veiling each part as it is drawn gives the
+  // same pixels, and the parts are cached.
+  veil_ = nightTint(u).then(dimming);
 
-  copyOpaqueFrame(canvas, background(width, height, scale, u));
-  drawDecorations(canvas, garden, scale);
-  if (ornament) drawOrnament(canvas);
-  drawPlots(canvas, garden, dt, nextPlot, priceText);
+  copyOpaqueFrame(canvas, stillPicture(garden, width, height, scale, u, nextPlot, priceText));
+  if (ornament) drawOrnament(canvas, scale);
+  drawPlotLife(canvas, garden, dt);
   drawFairies(canvas, garden);
-  drawFireflies(canvas, width, height, u, time);
-  stepAndDrawSparks(canvas, sparks, dt);
-  stepAndDrawPops(canvas, pops, dt, cell, scale, popTexts_);
-  drawNightTint(canvas, width, height, u);
+  if (u < 0.6) {
+    if (firefly_.scale != scale || !(firefly_.veil == veil_)) firefly_ = fireflyDisc(scale, veil_);
+    drawFireflies(canvas, width, height, u, time, firefly_);
+  }
+  stepAndDrawSparks(canvas, sparks, dt, veil_);
+  stepAndDrawPops(canvas, pops, dt, cell, scale, popTexts_, veil_, veiled_);
+  veiled_.forgetUnused();
 }
 
-void Scene::drawDecorations(Canvas& canvas, const garden::Garden& garden, double scale) {
+void Scene::drawDecorations(Canvas& canvas, const garden::Garden& garden, const SceneSprites& sprites) {
   const double c = cell;
-  const double p = roundHalfUp(std::min(0.95 * W / 8, 0.85 * c));
-  const SceneSprites& sprites = getSprites(scale, p);
+  const double p = decorSize();
   for (const std::string& id : garden.s.decor) {
     const int n = decorationPosition(id);
     auto sprite = sprites.decor.find(id);
@@ -112,32 +154,60 @@ void Scene::drawDecorations(Canvas& canvas, const garden::Garden& garden, double
   }
 }
 
-void Scene::drawOrnament(Canvas& canvas) {
+void Scene::drawOrnament(Canvas& canvas, double scale) {
   const double s = std::min(0.42 * cell, 0.07 * W);
   const double x = ox - 0.05 * cell + 0.2 * s;
-  const double y = oy - 0.75 * cell + 3 * std::sin(1.6 * time);
-  canvas.beginPath();
-  canvas.arc(x, y, 1.3 * s, 0, 2 * std::numbers::pi);
-  canvas.setFillStyle(ornament->glow);
-  canvas.setGlobalAlpha(0.35);
-  canvas.fill();
-  canvas.setGlobalAlpha(1);
-  if (motifPainter_) motifPainter_(canvas, ornament->motif, x, y, s, ornament->c1, ornament->c2);
+  const double y = oy - 0.75 * cell;
+  const double bob = 3 * std::sin(1.6 * time);
+  // The glow and the motif only move up and down: they are drawn once, veiled, and placed.
+  const double reach = 1.3 * s + 2;
+  const int left = static_cast<int>(std::floor((x - reach) * scale));
+  const int top = static_cast<int>(std::floor((y - reach) * scale));
+  const std::string key = ornament->id + "|" + ornament->motif + "|" + ornament->c1 + "|" + ornament->c2 + "|" +
+                          ornament->glow + "|" + numberText(x) + "|" + numberText(y) + "|" + numberText(s) + "|" +
+                          numberText(scale) + "|" + veil_.key() + "|" + (motifPainter_ ? "motif" : "glow");
+  if (key != ornamentKey_) {
+    const int size = static_cast<int>(std::ceil(2 * reach * scale)) + 2;
+    ornamentPicture_ = host::Image(size, size);
+    Canvas picture(ornamentPicture_);
+    picture.translate(-left, -top);
+    picture.scale(scale, scale);
+    picture.beginPath();
+    picture.arc(x, y, 1.3 * s, 0, 2 * std::numbers::pi);
+    picture.setFillStyle(ornament->glow);
+    picture.setGlobalAlpha(0.35);
+    picture.fill();
+    picture.setGlobalAlpha(1);
+    if (motifPainter_) motifPainter_(picture, ornament->motif, x, y, s, ornament->c1, ornament->c2);
+    veilImage(ornamentPicture_, veil_);
+    ornamentKey_ = key;
+  }
+  host::CanvasSaver saved(canvas);
+  canvas.resetTransform();
+  blitAtDevicePixel(canvas, ornamentPicture_, left, top + bob * scale);
 }
 
-void Scene::drawPlots(Canvas& canvas, const garden::Garden& garden, double dt, int nextPlot,
-                      const std::string& priceText) {
+void Scene::drawPlotGrounds(Canvas& canvas, const garden::Garden& garden, int nextPlot, const std::string& priceText) {
   const double c = cell;
   for (int i = 0; i < garden::plotSlots; ++i) {
     const double x = ox + (i % garden::plotColumns) * c, y = oy + (i / garden::plotColumns) * c;
     const auto& plot = garden.s.plots[i];
     if (!plot) {
       drawLockedPlot(canvas, x, y, i == nextPlot, priceText);
-      continue;
+    } else if (art_) {
+      blitSprite(canvas, plot->water > 0 ? art_->wet : art_->soil, x, y, c, c);
     }
-    if (art_) blitSprite(canvas, plot->water > 0 ? art_->wet : art_->soil, x, y, c, c);
+  }
+}
+
+void Scene::drawPlotLife(Canvas& canvas, const garden::Garden& garden, double dt) {
+  const double c = cell;
+  for (int i = 0; i < garden::plotSlots; ++i) {
+    const double x = ox + (i % garden::plotColumns) * c, y = oy + (i / garden::plotColumns) * c;
+    const auto& plot = garden.s.plots[i];
+    if (!plot) continue;
     if (i == selected) {
-      canvas.setStrokeStyle("#fff");
+      canvas.setStrokeStyle(veil_.over("#fff"));
       canvas.setLineWidth(3);
       canvas.setGlobalAlpha(0.6 + 0.3 * std::sin(8 * time));
       canvas.beginPath();
@@ -177,13 +247,13 @@ void Scene::drawPlant(Canvas& canvas, const garden::Garden& garden, int i, doubl
 
   if (ready) {
     const SceneSprites& sprites = *sprites_;
-    blitAtDevicePixel(canvas, sprites.glow, x - 0.1 * c, y - 0.15 * c);
+    blitAtDevicePixel(canvas, veiled(sprites.glow), x - 0.1 * c, y - 0.15 * c);
   }
   if (const TrimmedImage* sprite = art_ ? art_->trimmedPlant(plot.plant->id, stageIndex(progress, ready)) : nullptr) {
     host::CanvasSaver saved(canvas);
     canvas.translate(x + c / 2, y + 0.8 * c + bob);
     canvas.rotate(sway);
-    blitTrimmed(canvas, *sprite, -c / 2, -kFootDepth * c, c, 1.25 * c);
+    blitTrimmed(canvas, *sprite, veiled(sprite->image), -c / 2, -kFootDepth * c, c, 1.25 * c);
   }
 
   if (ready) {
@@ -194,8 +264,8 @@ void Scene::drawPlant(Canvas& canvas, const garden::Garden& garden, int i, doubl
     return;
   }
   // The bar's dark track is the same on every plot: drawn once, then placed.
-  blitSprite(canvas, progressTrack(canvas), x + 0.18 * c, y + 0.84 * c, 0.64 * c, 0.08 * c);
-  canvas.setFillStyle(plot.water > 0 ? "#5cc8ff" : "#8be07a");
+  blitSprite(canvas, veiled(progressTrack(canvas)), x + 0.18 * c, y + 0.84 * c, 0.64 * c, 0.08 * c);
+  canvas.setFillStyle(veil_.over(plot.water > 0 ? "#5cc8ff" : "#8be07a"));
   canvas.beginPath();
   canvas.roundRect(x + 0.18 * c, y + 0.84 * c, 0.64 * c * std::max(0.06, progress), 0.08 * c, 0.04 * c);
   canvas.fill();
@@ -225,7 +295,7 @@ void Scene::drawFairies(Canvas& canvas, const garden::Garden& garden) {
   const SceneSprites& sprites = *sprites_;
   for (int e = 0; e < fairies; ++e) {
     const FairyPlace place = fairyPlace(e, time, cell, ox, oy);
-    blitAtDevicePixel(canvas, sprites.fairy[place.frame], place.x - 3.5 * f, place.y - 3.5 * f);
+    blitAtDevicePixel(canvas, veiled(sprites.fairy[place.frame]), place.x - 3.5 * f, place.y - 3.5 * f);
   }
 }
 

@@ -14,6 +14,8 @@
 #include "scene/feedback.h"
 #include "scene/looks.h"
 #include "scene/scene_sprites.h"
+#include "scene/sky.h"
+#include "scene/veil.h"
 
 namespace sproutle::scene {
 
@@ -48,6 +50,12 @@ class Scene {
   void render(host::Canvas& surface, const garden::Garden& garden, double W, double H, double scale, double dt,
               int nextPlot, const std::string& priceText);
 
+  // The garden's still picture: the background, the decorations and the plot tiles with the locked
+  // plots' marks, veiled like the rest of the frame. Redrawn only when one of them changes.
+  const host::Image& stillPicture(const garden::Garden& garden, double W, double H, double scale, double u,
+                                  int nextPlot, const std::string& priceText);
+  const std::string& stillKey() const { return stillKey_; }
+
   // The background image for the window and daylight, redrawn only when its key changes.
   const host::Image& background(double W, double H, double scale, double u);
   const std::string& bgKey() const { return bgKey_; }
@@ -71,16 +79,22 @@ class Scene {
   int selected = -1;
   std::optional<GardenLook> look;
   std::optional<Ornament> ornament;
+  // Laid over the whole garden on top of the night tint: the frame driver dims the garden with it
+  // while the menu is shown.
+  Veil dimming;
 
  private:
-  void drawDecorations(host::Canvas& canvas, const garden::Garden& garden, double scale);
-  void drawOrnament(host::Canvas& canvas);
-  void drawPlots(host::Canvas& canvas, const garden::Garden& garden, double dt, int nextPlot,
-                 const std::string& priceText);
+  double decorSize() const;
+  void drawDecorations(host::Canvas& canvas, const garden::Garden& garden, const SceneSprites& sprites);
+  void drawOrnament(host::Canvas& canvas, double scale);
+  void drawPlotGrounds(host::Canvas& canvas, const garden::Garden& garden, int nextPlot, const std::string& priceText);
   void drawLockedPlot(host::Canvas& canvas, double x, double y, bool forSale, const std::string& priceText);
+  void drawPlotLife(host::Canvas& canvas, const garden::Garden& garden, double dt);
   void drawPlant(host::Canvas& canvas, const garden::Garden& garden, int i, double x, double y, double dt);
   void drawFairies(host::Canvas& canvas, const garden::Garden& garden);
   const host::Image& progressTrack(host::Canvas& canvas);
+  // What the veil leaves of a cached picture.
+  const host::Image& veiled(const host::Image& picture) { return veiled_.get(picture, veil_); }
 
   RandomSource random_;
   LocalClock clock_;
@@ -92,6 +106,13 @@ class Scene {
   PopTextCache popTexts_;
   host::Image track_;
   std::string trackKey_;
+  host::Image still_;
+  std::string stillKey_;
+  host::Image ornamentPicture_;
+  std::string ornamentKey_;
+  FireflyDisc firefly_;
+  Veil veil_;  // the night tint and the dimming of this frame, as one
+  VeiledImages veiled_;
 };
 
 }  // namespace sproutle::scene

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "scene/sprite_blit.h"
+
 namespace sproutle::scene {
 
 using host::Canvas;
@@ -109,25 +111,30 @@ void drawBackground(host::Image& image, const BackgroundInputs& in) {
   drawBed(canvas, in);
 }
 
-void drawFireflies(Canvas& canvas, double W, double H, double u, double time) {
+FireflyDisc fireflyDisc(double scale, const Veil& veil) {
+  FireflyDisc disc;
+  disc.scale = scale;
+  disc.veil = veil;
+  const double side = 2 * FireflyDisc::kReach;
+  disc.image = host::Image(static_cast<int>(std::ceil(side * scale)), static_cast<int>(std::ceil(side * scale)));
+  Canvas canvas(disc.image);
+  canvas.scale(disc.image.width() / side, disc.image.height() / side);
+  canvas.setFillStyle(veil.over("rgba(255,240,140,.9)"));
+  canvas.beginPath();
+  canvas.arc(FireflyDisc::kReach, FireflyDisc::kReach, 2.5, 0, 2 * kPi);
+  canvas.fill();
+  return disc;
+}
+
+void drawFireflies(Canvas& canvas, double W, double H, double u, double time, const FireflyDisc& disc) {
   if (u >= 0.6) return;
-  canvas.setFillStyle("rgba(255,240,140,.9)");
+  const double reach = FireflyDisc::kReach;
   for (int e = 0; e < 18; ++e) {
     const double x = std::fmod(211.0 * e + 40 * std::sin(0.7 * time + e) + W, W);
     const double y = 0.35 * H + std::fmod(131.0 * e, 0.6 * H) + 20 * std::cos(time + e);
     canvas.setGlobalAlpha((0.6 - u) * (0.5 + 0.5 * std::sin(3 * time + e)));
-    canvas.beginPath();
-    canvas.arc(x, y, 2.5, 0, 2 * kPi);
-    canvas.fill();
+    blitSprite(canvas, disc.image, x - reach, y - reach, 2 * reach, 2 * reach);
   }
-  canvas.setGlobalAlpha(1);
-}
-
-void drawNightTint(Canvas& canvas, double W, double H, double u) {
-  if (u >= 1) return;
-  canvas.setFillStyle(host::Color{30 / 255.0, 20 / 255.0, 80 / 255.0, 1});
-  canvas.setGlobalAlpha(0.12 * (1 - u));
-  canvas.fillRect(0, 0, W, H);
   canvas.setGlobalAlpha(1);
 }
 

@@ -86,9 +86,14 @@ TrimmedImage trimTransparent(const host::Image& image) {
 }
 
 void blitTrimmed(host::Canvas& canvas, const TrimmedImage& sprite, double x, double y, double w, double h) {
+  blitTrimmed(canvas, sprite, sprite.image, x, y, w, h);
+}
+
+void blitTrimmed(host::Canvas& canvas, const TrimmedImage& sprite, const host::Image& picture, double x, double y,
+                 double w, double h) {
   if (sprite.fullWidth <= 0 || sprite.fullHeight <= 0) return;
   const double sx = w / sprite.fullWidth, sy = h / sprite.fullHeight;
-  blitSprite(canvas, sprite.image, x + sprite.x * sx, y + sprite.y * sy, sprite.image.width() * sx,
+  blitSprite(canvas, picture, x + sprite.x * sx, y + sprite.y * sy, sprite.image.width() * sx,
              sprite.image.height() * sy);
 }
 

@@ -32,5 +32,8 @@ TrimmedImage trimTransparent(const host::Image& image);
 
 // Draws a trimmed picture where the full picture would go in (x, y, w, h).
 void blitTrimmed(host::Canvas& canvas, const TrimmedImage& sprite, double x, double y, double w, double h);
+// The same, drawing `picture` (a copy of the trimmed part, for example veiled) in its place.
+void blitTrimmed(host::Canvas& canvas, const TrimmedImage& sprite, const host::Image& picture, double x, double y,
+                 double w, double h);
 
 }  // namespace sproutle::scene

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 #include <numbers>
 
 #include "scene/scene_fixture.h"
@@ -271,6 +274,77 @@ TEST(Scene, DrawsTheBackgroundInDevicePixels) {
   // A sky pixel near the bottom-right device corner comes straight from the image.
   EXPECT_EQ(frame.image.pixel(1100, 20), background.pixel(1100, 20));
   EXPECT_EQ(frame.image.pixel(1119, 1799), background.pixel(1119, 1799));
+}
+
+
+TEST(StillPicture, IsRedrawnOnlyWhenTheGroundChanges) {
+  SceneRig rig;
+  rig.scene.layout(560, 900, kTop, kBottom, 1);
+  garden::Garden garden;
+  testing::plantAt(garden, 0, "sunpetal", 0.5);
+  Frame frame;
+  render(rig, garden, frame, 0.1, 1, 1);
+  const std::string first = rig.scene.stillKey();
+  render(rig, garden, frame, 0.1, 1, 1);
+  testing::plantAt(garden, 0, "sunpetal", 0.9);  // growing is not the ground
+  render(rig, garden, frame, 0.1, 1, 1);
+  EXPECT_EQ(rig.scene.stillKey(), first);
+
+  std::vector<std::string> keys{first};
+  auto changed = [&] {
+    render(rig, garden, frame, 0.1, 1, 1);
+    const bool fresh = std::find(keys.begin(), keys.end(), rig.scene.stillKey()) == keys.end();
+    keys.push_back(rig.scene.stillKey());
+    return fresh;
+  };
+  garden.s.plots[0]->water = 5;
+  EXPECT_TRUE(changed()) << "watered";
+  testing::ownEmpty(garden, 1);
+  EXPECT_TRUE(changed()) << "bought";
+  garden.s.decor.push_back("windmill");
+  EXPECT_TRUE(changed()) << "decorated";
+  rig.scene.dimming = veilOf("rgba(14,19,32,.62)");
+  EXPECT_TRUE(changed()) << "dimmed";
+  *rig.now = testing::at(2, 0);
+  EXPECT_TRUE(changed()) << "night";
+}
+
+TEST(StillPicture, AWateredPlotShowsItsWetTileAtOnce) {
+  SceneRig rig;
+  rig.scene.layout(560, 900, kTop, kBottom, 1);
+  garden::Garden garden;
+  testing::ownEmpty(garden, 9);
+  Frame frame;
+  render(rig, garden, frame, 0);
+  // The face's top colour just under its top edge, away from the furrows.
+  const int x = 68 + 106 + 53, y = 256 + 2 * 106 + 8;
+  EXPECT_TRUE(near(frame.image.pixel(x, y), testing::rgb(0x8a, 0x62, 0x40), 6.0 / 255));
+  garden.s.plots[9]->water = 10;
+  render(rig, garden, frame, 0);
+  EXPECT_TRUE(near(frame.image.pixel(x, y), testing::rgb(0x5e, 0x3f, 0x24), 6.0 / 255));
+}
+
+TEST(Scene, DimmingLiesOverTheWholeGardenAboveTheNightTint) {
+  for (int hour : {12, 2}) {
+    SceneRig plainRig, dimRig;
+    *plainRig.now = *dimRig.now = testing::at(hour, 0);
+    dimRig.scene.dimming = veilOf("rgba(14,19,32,.62)");
+    garden::Garden garden = testing::fullGarden();
+    Frame plain, dimmed;
+    for (SceneRig* rig : {&plainRig, &dimRig}) rig->scene.layout(560, 900, kTop, kBottom, 1);
+    render(plainRig, garden, plain, 0);
+    render(dimRig, garden, dimmed, 0);
+    {
+      host::Canvas canvas(plain.image);
+      canvas.setFillStyle("rgba(14,19,32,.62)");
+      canvas.fillRect(0, 0, 560, 900);
+    }
+    // Sky, bed, a tile, a plant, a fairy's path: the same as dimming the finished frame.
+    for (auto [x, y] : {std::pair{20, 20}, {280, 521}, {100, 300}, {227, 470}, {440, 600}}) {
+      EXPECT_TRUE(near(dimmed.image.pixel(x, y), plain.image.pixel(x, y), 3.0 / 255))
+          << "at " << x << "," << y << " hour " << hour;
+    }
+  }
 }
 
 }  // namespace
