@@ -2,7 +2,10 @@
 // cached layers), and opening a sheet (building, laying out and drawing it), at 560 × 900, scale 2.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "garden/garden.h"
 #include "host/headless_platform.h"
@@ -81,11 +84,70 @@ void OpenSheet(benchmark::State& state, const char* tab, bool rich) {
     benchmark::DoNotOptimize(b.frame.data());
   }
 }
+// With SPROUTLE_BENCH_ITERATIONS=n set, fixed runs of n iterations as well: two counts under
+// `valgrind --tool=callgrind` give the instructions of one iteration on a machine too busy to time.
+void HudFrameAfterCoinsChange(benchmark::State& state);
+void HudFrameDuringXpFill(benchmark::State& state);
+const bool kFixedRuns = [] {
+  const char* count = std::getenv("SPROUTLE_BENCH_ITERATIONS");
+  if (!count) return false;
+  const int n = std::max(1, std::atoi(count));
+  for (const char* tab : {"seeds", "upgrades", "decor", "orders"}) {
+    benchmark::RegisterBenchmark((std::string("Fixed/OpenSheet/") + tab).c_str(),
+                                 [tab](benchmark::State& state) { OpenSheet(state, tab, false); })
+        ->Iterations(n);
+  }
+  benchmark::RegisterBenchmark("Fixed/HudFrameAfterCoinsChange", HudFrameAfterCoinsChange)->Iterations(n);
+  benchmark::RegisterBenchmark("Fixed/HudFrameDuringXpFill", HudFrameDuringXpFill)->Iterations(n);
+  return true;
+}();
+
 BENCHMARK_CAPTURE(OpenSheet, seeds, "seeds", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSheet, upgrades, "upgrades", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSheet, decor, "decor", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSheet, decor_all_affordable, "decor", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenSheet, orders, "orders", false)->Unit(benchmark::kMillisecond);
+
+// Garden mode: every harvest changes the coins, so the HUD gets a new tree several times a second.
+void HudFrameAfterCoinsChange(benchmark::State& state) {
+  Bench b;
+  host::Canvas canvas(b.frame);
+  b.ui->showHud();
+  b.ui->updateHud();
+  b.platform.advance(1000);
+  b.layers.compose(canvas);
+  for (auto _ : state) {
+    b.garden.s.coins += 7;
+    b.ui->updateHud();
+    b.layers.compose(canvas);
+    benchmark::DoNotOptimize(b.frame.data());
+  }
+}
+BENCHMARK(HudFrameAfterCoinsChange)->Unit(benchmark::kMillisecond);
+
+// A frame while the XP bar's fill grows to its new width (it moves for 300 ms after each gain).
+void HudFrameDuringXpFill(benchmark::State& state) {
+  Bench b;
+  host::Canvas canvas(b.frame);
+  b.ui->showHud();
+  b.ui->updateHud();
+  b.platform.advance(1000);
+  b.layers.compose(canvas);
+  double xp = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // A new target every 20 frames keeps the fill moving.
+    if (static_cast<int>(xp++) % 20 == 0) {
+      b.garden.s.xp = b.garden.s.xp > 0 ? 0 : b.garden.xpToNext() / 2;
+      b.ui->updateHud();
+    }
+    b.platform.advance(16);
+    state.ResumeTiming();
+    b.layers.compose(canvas);
+    benchmark::DoNotOptimize(b.frame.data());
+  }
+}
+BENCHMARK(HudFrameDuringXpFill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -151,13 +151,14 @@ std::vector<float> spanProfile(double from, double to, double sigma, int start, 
 
 struct DeviceBox {
   int x0, y0, x1, y1;
+  bool operator==(const DeviceBox&) const = default;
 };
 
-// Fills one band of the shadow (device pixels) and draws it unscaled.
-void paintBand(cairo_t* cr, DeviceBox band, const std::vector<float>& across, const std::vector<float>& down,
-               DeviceBox area, Color color) {
+// The shadow's alpha over one band (device pixels), premultiplied in `color`; null when empty.
+host::Image shadeBand(DeviceBox band, const std::vector<float>& across, const std::vector<float>& down,
+                      DeviceBox area, Color color) {
   const int w = band.x1 - band.x0, h = band.y1 - band.y0;
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return {};
   host::Image image(w, h);
   std::uint8_t* data = image.data();
   const int stride = image.stride();
@@ -173,9 +174,53 @@ void paintBand(cairo_t* cr, DeviceBox band, const std::vector<float>& across, co
       pixel[x] = (channel(1) << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
     }
   }
-  cairo_surface_mark_dirty(image.surface());
-  cairo_set_source_surface(cr, image.surface(), band.x0, band.y0);
-  cairo_paint(cr);
+  image.markDirty();
+  return image;
+}
+
+// A shadow as four bands around the hole, relative to the top-left corner of its area. The same
+// shadow in the same place (a sheet opened again, a toast) is drawn from the bands made last time.
+struct ShadowKey {
+  double left, right, top, bottom;  // the cast rectangle, device pixels from the area's corner
+  double sx, sy;
+  Color color;
+  DeviceBox area, inner;  // relative to the area's corner
+  bool operator==(const ShadowKey&) const = default;
+};
+
+struct Band {
+  int x = 0, y = 0;  // from the area's corner
+  host::Image image;
+};
+
+struct ShadowBands {
+  ShadowKey key;
+  std::vector<Band> bands;
+};
+
+constexpr std::size_t kKeptShadows = 8;
+
+const ShadowBands& shadowBands(const ShadowKey& key) {
+  thread_local std::vector<ShadowBands> kept;  // most recently used last
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i].key == key) {
+      std::rotate(kept.begin() + i, kept.begin() + i + 1, kept.end());
+      return kept.back();
+    }
+  }
+  const DeviceBox area = key.area, inner = key.inner;
+  const std::vector<float> across = spanProfile(key.left, key.right, key.sx, area.x0, area.x1 - area.x0);
+  const std::vector<float> down = spanProfile(key.top, key.bottom, key.sy, area.y0, area.y1 - area.y0);
+  ShadowBands made{key, {}};
+  for (const DeviceBox band : {DeviceBox{area.x0, area.y0, area.x1, inner.y0}, DeviceBox{area.x0, inner.y1, area.x1, area.y1},
+                               DeviceBox{area.x0, inner.y0, inner.x0, inner.y1},
+                               DeviceBox{inner.x1, inner.y0, area.x1, inner.y1}}) {
+    host::Image image = shadeBand(band, across, down, area, key.color);
+    if (image.valid()) made.bands.push_back({band.x0, band.y0, std::move(image)});
+  }
+  if (kept.size() >= kKeptShadows) kept.erase(kept.begin());
+  kept.push_back(std::move(made));
+  return kept.back();
 }
 
 }  // namespace
@@ -204,15 +249,17 @@ bool paintRectShadow(host::Canvas& canvas, Rect cast, double sigma, Color color,
   inner.y0 = std::clamp(inner.y0, area.y0, area.y1);
   inner.y1 = std::clamp(inner.y1, inner.y0, area.y1);
 
-  const std::vector<float> across = spanProfile(left, right, sx, area.x0, area.x1 - area.x0);
-  const std::vector<float> down = spanProfile(top, bottom, sy, area.y0, area.y1 - area.y0);
+  const int ox = area.x0, oy = area.y0;
+  const ShadowKey key{left - ox, right - ox, top - oy, bottom - oy, sx, sy, color,
+                      DeviceBox{0, 0, area.x1 - ox, area.y1 - oy},
+                      DeviceBox{inner.x0 - ox, inner.y0 - oy, inner.x1 - ox, inner.y1 - oy}};
   cairo_t* cr = canvas.raw();
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  paintBand(cr, {area.x0, area.y0, area.x1, inner.y0}, across, down, area, color);
-  paintBand(cr, {area.x0, inner.y1, area.x1, area.y1}, across, down, area, color);
-  paintBand(cr, {area.x0, inner.y0, inner.x0, inner.y1}, across, down, area, color);
-  paintBand(cr, {inner.x1, inner.y0, area.x1, inner.y1}, across, down, area, color);
+  for (const Band& band : shadowBands(key).bands) {
+    cairo_set_source_surface(cr, band.image.surface(), ox + band.x, oy + band.y);
+    cairo_paint(cr);
+  }
   cairo_restore(cr);
   return true;
 }

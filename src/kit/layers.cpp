@@ -35,15 +35,23 @@ Rect intersect(Rect a, Rect b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Device pixels that cover `area` (logical) at `scale`.
-Surface surfaceFor(Rect area, double scale) {
+constexpr std::size_t kSpareImages = 16;
+constexpr std::size_t kSpareBytes = 64u << 20;
+
+// Device pixels that cover `area` (logical) at `scale`, in an image from `blank`.
+template <typename BlankImage>
+Surface surfaceFor(Rect area, double scale, BlankImage&& blank) {
   Surface surface;
   surface.x = static_cast<int>(std::floor(area.x * scale));
   surface.y = static_cast<int>(std::floor(area.y * scale));
   const int right = static_cast<int>(std::ceil(area.right() * scale));
   const int bottom = static_cast<int>(std::ceil(area.bottom() * scale));
-  if (right > surface.x && bottom > surface.y) surface.image = host::Image(right - surface.x, bottom - surface.y);
+  if (right > surface.x && bottom > surface.y) surface.image = blank(right - surface.x, bottom - surface.y);
   return surface;
+}
+
+std::size_t bytesOf(const host::Image& image) {
+  return static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) * 4;
 }
 
 void paintInto(Surface& surface, double scale, const std::function<void(host::Canvas&)>& draw) {
@@ -123,6 +131,35 @@ struct Layers::Layer {
 };
 
 Layers::Layers(std::function<double()> clock) : clock_(std::move(clock)) {}
+
+host::Image Layers::blankImage(int width, int height) {
+  for (auto it = spareImages_.rbegin(); it != spareImages_.rend(); ++it) {
+    if (it->width() == width && it->height() == height) {
+      host::Image image = std::move(*it);
+      spareImages_.erase(std::next(it).base());
+      image.clear();
+      return image;
+    }
+  }
+  return host::Image(width, height);
+}
+
+void Layers::recycle(Layer& layer) {
+  auto keep = [&](host::Image& image) {
+    if (image.valid()) spareImages_.push_back(std::move(image));
+  };
+  for (Surface& piece : layer.pieces) keep(piece.image);
+  for (Layer::Sprite& sprite : layer.sprites) keep(sprite.surface.image);
+  layer.pieces.clear();
+  layer.sprites.clear();
+  std::size_t bytes = 0;
+  for (const host::Image& image : spareImages_) bytes += bytesOf(image);
+  while (!spareImages_.empty() && (spareImages_.size() > kSpareImages || bytes > kSpareBytes)) {
+    bytes -= bytesOf(spareImages_.front());
+    spareImages_.erase(spareImages_.begin());
+  }
+}
+
 Layers::~Layers() = default;
 
 Layers::Layer* Layers::find(int z) {
@@ -177,8 +214,7 @@ void Layers::show(int z, Box tree, InputRule rule) {
   layer.rule = rule;
   assignAutoIds(tree, "~" + std::to_string(z));
   // The cached parts point into the old tree: they go with it.
-  layer.pieces.clear();
-  layer.sprites.clear();
+  recycle(layer);
   layer.blurs.clear();
   layer.tree = std::move(tree);
   layout(*layer.tree, width_, height_);
@@ -229,6 +265,7 @@ void Layers::showPainter(int z, Painter painter, InputRule rule) {
 }
 
 void Layers::hide(int z) {
+  if (Layer* layer = find(z)) recycle(*layer);
   layers_.erase(z);
   if (focusLayer_ == z) focusLayer_ = -1, focusId_.clear();
   if (heldLayer_ == z) heldLayer_ = -1, heldId_.clear();
@@ -276,9 +313,9 @@ bool Layers::updateCosts(int z, double money) {
 
 void Layers::redraw(Layer& layer) {
   layer.live.nowMs = now();
-  layer.pieces.clear();
-  layer.sprites.clear();
+  recycle(layer);
   layer.blurs.clear();
+  const auto blank = [this](int w, int h) { return blankImage(w, h); };
   const Box& root = *layer.tree;
   const Rect window{0, 0, width_, height_};
 
@@ -299,7 +336,7 @@ void Layers::redraw(Layer& layer) {
       // Room for the movement around the area it shows in.
       const double reach = box.animation->distance + 2;
       const Rect room{clip.x - reach, clip.y - reach, clip.w + 2 * reach, clip.h + 2 * reach};
-      sprite.surface = surfaceFor(intersect(ink, room), scale_);
+      sprite.surface = surfaceFor(intersect(ink, room), scale_, blank);
       PaintOptions options{&layer.live, true, nullptr, true};
       paintInto(sprite.surface, scale_, [&](host::Canvas& canvas) {
         canvas.translate(dx, dy);
@@ -315,7 +352,7 @@ void Layers::redraw(Layer& layer) {
   PaintOptions options{&layer.live, false, &spriteBoxes, true};
   auto addPiece = [&](const Box& box, Rect area, bool withChildren) {
     if (spriteBoxes.count(&box)) return;
-    Surface piece = surfaceFor(intersect(area, window), scale_);
+    Surface piece = surfaceFor(intersect(area, window), scale_, blank);
     PaintOptions these = options;
     these.children = withChildren;
     paintInto(piece, scale_, [&](host::Canvas& canvas) { paintBox(box, canvas, these); });

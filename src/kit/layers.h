@@ -117,6 +117,9 @@ class Layers {
   Layer& ensure(int z);
   void relayout(Layer& layer);
   void redraw(Layer& layer);
+  // Images of drawn parts are reused for parts of the same size instead of allocated again.
+  host::Image blankImage(int width, int height);
+  void recycle(Layer& layer);
   void startAnimations(Layer& layer, const Box& box);
   void focusField(Layer* layer, const std::string& id);
   Layer* topmostTaking(double x, double y);
@@ -125,6 +128,7 @@ class Layers {
   std::function<double()> clock_;
   double width_ = 560, height_ = 900, scale_ = 1;
   std::map<int, std::unique_ptr<Layer>> layers_;
+  std::vector<host::Image> spareImages_;  // oldest first
   // Pointer state.
   std::string hoverId_;
   int hoverLayer_ = -1;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "kit/blur.h"
+#include "kit/gradient_fill.h"
 #include "kit/paint_box.h"
 #include "kit/shape.h"
 #include "kit/text_measure.h"
@@ -25,6 +26,10 @@ Rect unite(Rect a, Rect b) {
 }
 
 Rect grownRect(Rect r, double by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+bool touches(Rect r, double x0, double y0, double x1, double y1) {
+  return r.x < x1 && r.right() > x0 && r.y < y1 && r.bottom() > y0;
+}
 
 Rect contentRect(const Box& box, Rect rect) {
   const Style& s = box.style;
@@ -282,7 +287,9 @@ void paintSelf(host::Canvas& canvas, const Box& box, Rect rect, bool held, const
   const Shape shape = outlineOf(look, rect);
   const bool swapShadows = held && box.button && box.button->pressedShadows;
   paintShadows(canvas, shape, swapShadows ? *box.button->pressedShadows : look.shadows);
-  if (auto paint = paintOf(look.fill, rect)) fillShape(canvas, shape, *paint);
+  if (auto paint = paintOf(look.fill, rect)) {
+    if (!fillWithGradientImage(canvas, shape, look.fill, rect, *paint)) fillShape(canvas, shape, *paint);
+  }
   if (!swapShadows) paintHighlight(canvas, shape, look.highlight);
   paintBorder(canvas, shape, look.border);
   paintContent(canvas, box, contentRect(box, rect), live);
@@ -374,7 +381,13 @@ void paintBox(const Box& box, host::Canvas& canvas, const PaintOptions& options)
     if (box.scrolls) canvas.translate(0, -scrollOffsetOf(box, live));
     PaintOptions inner = options;
     inner.children = true;
-    for (const Box& child : box.children) paintBox(child, canvas, inner);
+    // Children that cannot touch the clip (rows scrolled out of a sheet, parts outside a repainted
+    // area) are left out: cairo would clip them away, but only after building all their paths.
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    for (const Box& child : box.children) {
+      if (touches(inkBounds(child), x0, y0, x1, y1)) paintBox(child, canvas, inner);
+    }
   }
 
   if (grouped) {

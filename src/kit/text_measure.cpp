@@ -3,6 +3,8 @@
 #include <glib.h>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace sproutle::kit {
@@ -18,8 +20,37 @@ std::vector<host::TextRun> runsOf(const Text& text) {
   return runs;
 }
 
+// Everything that shapes a layout, as one string.
+std::string layoutKey(const std::vector<host::TextRun>& runs, const host::TextStyle& style) {
+  std::string key;
+  for (const host::TextRun& run : runs) {
+    key += run.bold ? '\x02' : '\x01';
+    key += std::to_string(run.text.size());
+    key += ':';
+    key += run.text;
+  }
+  key += '\0';
+  for (double v : {style.size, style.letterSpacing, style.lineHeight, style.maxWidth}) {
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+  }
+  key += std::to_string(style.weight) + "|" + std::to_string(static_cast<int>(style.align)) + "|" + style.family;
+  return key;
+}
+
+// Trees are rebuilt whole from state, with mostly the same texts each time: a text laid out once
+// is shared by every box that shows it in the same style and width (layouts are only read).
+constexpr std::size_t kKeptLayouts = 2048;
+
 std::shared_ptr<host::TextLayout> makeLayout(const Text& text, double wrapWidth) {
-  return std::make_shared<host::TextLayout>(runsOf(text), hostTextStyle(text.style, wrapWidth));
+  thread_local std::unordered_map<std::string, std::shared_ptr<host::TextLayout>> kept;
+  std::vector<host::TextRun> runs = runsOf(text);
+  const host::TextStyle style = hostTextStyle(text.style, wrapWidth);
+  std::string key = layoutKey(runs, style);
+  if (auto it = kept.find(key); it != kept.end()) return it->second;
+  if (kept.size() >= kKeptLayouts) kept.clear();
+  auto layout = std::make_shared<host::TextLayout>(runs, style);
+  kept.emplace(std::move(key), layout);
+  return layout;
 }
 
 }  // namespace
