@@ -96,6 +96,54 @@ host::Image renderGradient(const host::Matrix& m, int ox, int oy, int w, int h, 
   return image;
 }
 
+bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
+
+// Fills the outline with the image placed at device pixel (ox, oy). Between its rounded corners an
+// outline with upright sides on whole pixels covers whole rows, so those rows are copied as one
+// rectangle (cheap) and only the rows with the corners go through the outline (identical pixels).
+void fillFromImage(host::Canvas& canvas, const Shape& shape, const host::Image& image, int ox, int oy) {
+  const host::Matrix m = canvas.getTransform();
+  const double left = m.a * shape.rect.x + m.e, right = m.a * shape.rect.right() + m.e;
+  const double topCorners = std::max(shape.corners.topLeft, shape.corners.topRight);
+  const double bottomCorners = std::max(shape.corners.bottomLeft, shape.corners.bottomRight);
+  const int firstRow = oy, endRow = oy + image.height();
+  const int bandTop = std::clamp(static_cast<int>(std::ceil(m.d * (shape.rect.y + topCorners) + m.f)), firstRow, endRow);
+  const int bandBottom =
+      std::clamp(static_cast<int>(std::floor(m.d * (shape.rect.bottom() - bottomCorners) + m.f)), bandTop, endRow);
+  const bool split = whole(left) && whole(right) && bandBottom > bandTop;
+
+  cairo_t* cr = canvas.raw();
+  cairo_matrix_t user;
+  cairo_get_matrix(cr, &user);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, image.surface(), ox, oy);  // fixed to device pixels from here on
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  auto fillOutline = [&](int fromRow, int toRow) {
+    if (toRow <= fromRow) return;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, ox, fromRow, image.width(), toRow - fromRow);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
+    cairo_new_path(cr);
+    addShapePath(canvas, shape);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  };
+  if (split) {
+    cairo_new_path(cr);
+    cairo_rectangle(cr, std::round(left), bandTop, std::round(right) - std::round(left), bandBottom - bandTop);
+    cairo_fill(cr);
+    fillOutline(firstRow, bandTop);
+    fillOutline(bandBottom, endRow);
+  } else {
+    fillOutline(firstRow, endRow);
+  }
+  cairo_restore(cr);
+  canvas.beginPath();
+}
+
 }  // namespace
 
 bool fillWithGradientImage(host::Canvas& canvas, const Shape& shape, const Fill& fill, Rect box,
@@ -141,15 +189,7 @@ bool fillWithGradientImage(host::Canvas& canvas, const Shape& shape, const Fill&
                                       linear && linear->horizontal));
   }
 
-  canvas.beginPath();
-  addShapePath(canvas, shape);
-  cairo_t* cr = canvas.raw();
-  cairo_save(cr);
-  cairo_identity_matrix(cr);  // the path is already in device pixels
-  cairo_set_source_surface(cr, image->surface(), ox, oy);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  fillFromImage(canvas, shape, *image, ox, oy);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "kit/blur.h"
 #include "kit/gradient_fill.h"
 #include "kit/paint_box.h"
+#include "kit/scaled_image.h"
 #include "kit/shape.h"
 #include "kit/text_measure.h"
 
@@ -254,8 +255,8 @@ void paintContent(host::Canvas& canvas, const Box& box, Rect content, const Live
   if (const Text* text = std::get_if<Text>(&box.content)) {
     paintText(canvas, box, *text, content);
   } else if (const auto* img = std::get_if<ImageContent>(&box.content)) {
-    canvas.drawImage(img->image, content.x + (content.w - img->width) / 2, content.y + (content.h - img->height) / 2,
-                     img->width, img->height);
+    drawImageScaled(canvas, img->image, content.x + (content.w - img->width) / 2,
+                    content.y + (content.h - img->height) / 2, img->width, img->height);
   } else if (const auto* art = std::get_if<Drawing>(&box.content)) {
     if (!art->draw) return;
     host::CanvasSaver saver(canvas);
@@ -266,6 +267,28 @@ void paintContent(host::Canvas& canvas, const Box& box, Rect content, const Live
   } else if (const auto* field = std::get_if<TextField>(&box.content)) {
     paintField(canvas, box, *field, content, live);
   }
+}
+
+// Clips to `area` widened to whole device pixels: a clip with soft edges would make cairo mask every
+// drawing inside it.
+void clipOnWholePixels(cairo_t* cr, Rect area) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_new_path(cr);
+  if (m.xy != 0 || m.yx != 0) {
+    cairo_rectangle(cr, area.x, area.y, area.w, area.h);
+    cairo_clip(cr);
+    return;
+  }
+  double x0 = area.x, y0 = area.y, x1 = area.right(), y1 = area.bottom();
+  cairo_user_to_device(cr, &x0, &y0);
+  cairo_user_to_device(cr, &x1, &y1);
+  const double left = std::floor(std::min(x0, x1)), top = std::floor(std::min(y0, y1));
+  const double right = std::ceil(std::max(x0, x1)), bottom = std::ceil(std::max(y0, y1));
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_clip(cr);
+  cairo_set_matrix(cr, &m);
 }
 
 const ButtonLook* buttonLookOf(const Box& box, const LiveState* live) {
@@ -362,9 +385,7 @@ void paintBox(const Box& box, host::Canvas& canvas, const PaintOptions& options)
     if (scale == 1) {
       const Rect ink = inkBounds(box);
       const double margin = 4 + std::abs(dx) + std::abs(dy);
-      cairo_new_path(cr);
-      cairo_rectangle(cr, ink.x - margin, ink.y - margin, ink.w + 2 * margin, ink.h + 2 * margin);
-      cairo_clip(cr);
+      clipOnWholePixels(cr, Rect{ink.x - margin, ink.y - margin, ink.w + 2 * margin, ink.h + 2 * margin});
     }
     cairo_push_group(cr);
   }
