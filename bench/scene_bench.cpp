@@ -1,5 +1,5 @@
 // One Scene frame of a full garden: 20 plots at every stage, every decoration, four fairies, at the
-// default window of 560 x 900 and device scales 1 and 2. The background is a cached image; the
+// default window of 560 x 900 and device scales 1 and 2, by day and by night. The background is a cached image; the
 // rest is a few sprites and shapes.
 #include <benchmark/benchmark.h>
 
@@ -28,14 +28,15 @@ garden::Garden fullGarden() {
 
 void renderFullGarden(benchmark::State& state) {
   const double scale = static_cast<double>(state.range(0));
+  const int hour = static_cast<int>(state.range(1));
   const double W = 560, H = 900;
   host::registerEmbeddedFonts();
   unsigned seed = 1;
   scene::Scene scene([&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 8) / 16777216.0; },
-                     [] {
-                       host::LocalTime noon;
-                       noon.hour = 12;
-                       return noon;
+                     [hour] {
+                       host::LocalTime now;
+                       now.hour = hour;
+                       return now;
                      });
   scene.layout(W, H, 118, 92, scale);
   const garden::Garden garden = fullGarden();
@@ -54,6 +55,12 @@ void renderFullGarden(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(renderFullGarden)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// At noon, and at 02:00 with the night tint and the fireflies.
+BENCHMARK(renderFullGarden)
+    ->ArgNames({"scale", "hour"})
+    ->Args({1, 12})
+    ->Args({2, 12})
+    ->Args({2, 2})
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -250,10 +250,17 @@ void Scene::drawPlant(Canvas& canvas, const garden::Garden& garden, int i, doubl
     blitAtDevicePixel(canvas, veiled(sprites.glow), x - 0.1 * c, y - 0.15 * c);
   }
   if (const TrimmedImage* sprite = art_ ? art_->trimmedPlant(plot.plant->id, stageIndex(progress, ready)) : nullptr) {
-    host::CanvasSaver saved(canvas);
-    canvas.translate(x + c / 2, y + 0.8 * c + bob);
-    canvas.rotate(sway);
-    blitTrimmed(canvas, *sprite, veiled(sprite->image), -c / 2, -kFootDepth * c, c, 1.25 * c);
+    // The plant sways about its foot.
+    const host::Matrix m = canvas.getTransform();
+    const double scale = std::hypot(m.a, m.b);
+    PlantPose pose;
+    pose.sprite = sprite;
+    pose.picture = &veiled(sprite->image);
+    pose.footX = m.a * (x + c / 2) + m.c * (y + 0.8 * c + bob) + m.e;
+    pose.footY = m.b * (x + c / 2) + m.d * (y + 0.8 * c + bob) + m.f;
+    pose.angle = sway;
+    pose.width = c * scale, pose.height = 1.25 * c * scale, pose.footDepth = kFootDepth * c * scale;
+    swayCache_.draw(canvas, i, pose);
   }
 
   if (ready) {

@@ -15,6 +15,7 @@
 #include "scene/looks.h"
 #include "scene/scene_sprites.h"
 #include "scene/sky.h"
+#include "scene/sway_cache.h"
 #include "scene/veil.h"
 
 namespace sproutle::scene {
@@ -62,6 +63,9 @@ class Scene {
 
   // The Scene sprites for the current cell, redrawn only when cell, scale or decoration size change.
   const SceneSprites& getSprites(double scale, double decorSize);
+
+  // Plants as last turned by their sway (see SwayCache).
+  const SwayCache& swayCache() const { return swayCache_; }
 
   // The art set (none before the first layout).
   const ArtSet* art() const { return art_ ? &*art_ : nullptr; }
@@ -111,6 +115,7 @@ class Scene {
   host::Image ornamentPicture_;
   std::string ornamentKey_;
   FireflyDisc firefly_;
+  SwayCache swayCache_;
   Veil veil_;  // the night tint and the dimming of this frame, as one
   VeiledImages veiled_;
 };
