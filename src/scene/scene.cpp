@@ -105,10 +105,9 @@ const host::Image& Scene::stillPicture(const garden::Garden& garden, double widt
   for (int i = 0; i < garden::plotSlots; ++i) key += groundOf(garden, i, nextPlot);
   if (nextPlot >= 0) key += "|" + priceText;
   for (const std::string& id : garden.s.decor) key += "|" + id;
-  if (key != stillKey_ || !still_.valid() || still_.width() != bg.width() || still_.height() != bg.height()) {
-    if (!still_.valid() || still_.width() != bg.width() || still_.height() != bg.height()) {
-      still_ = host::Image(bg.width(), bg.height());
-    }
+  const bool resized = !still_.valid() || still_.width() != bg.width() || still_.height() != bg.height();
+  if (resized) still_ = host::Image(bg.width(), bg.height());
+  if (resized || key != stillKey_) {
     Canvas canvas(still_);
     copyOpaqueFrame(canvas, bg);
     canvas.scale(scale, scale);
