@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "scene/veil.h"
 
 namespace sproutle::app {
 namespace {
@@ -88,6 +89,25 @@ TEST_F(Frames, FairyHarvestsInAFrameGoThroughTheAfterActionStep) {
   EXPECT_GE(flow.garden.s.total, 1);
   EXPECT_TRUE(flow.garden.events.empty());
   EXPECT_FALSE(flow.scene().pops.empty());
+}
+
+
+TEST_F(Frames, TheMenuDimsTheGardenBehindIt) {
+  GameFlow& flow = start();
+  rig->platform->advance(2000);  // the splash has gone
+  t = rig->platform->monotonicMs();
+  flow.ui().close();
+  flow.enter();
+  frameAfter(16);
+  // Grass at the left edge, clear of the grid, the HUD, the menu's column and the fireflies' paths.
+  const host::Color garden = flow.frames().surface().pixel(20, 700);
+  flow.menu();
+  frameAfter(16);
+  const host::Color dimmed = flow.frames().surface().pixel(20, 700);
+  const host::Color expected = scene::veilOf(menuDimming).over(garden);
+  EXPECT_NEAR(dimmed.r, expected.r, 2.0 / 255);
+  EXPECT_NEAR(dimmed.g, expected.g, 2.0 / 255);
+  EXPECT_NEAR(dimmed.b, expected.b, 2.0 / 255);
 }
 
 }  // namespace
