@@ -1,5 +1,6 @@
 #include "kit/layers.h"
 
+#include <cairo.h>
 #include <glib.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "kit/hit_path.h"
 #include "kit/hit_test.h"
 #include "kit/layout.h"
+#include "kit/look_compare.h"
 #include "kit/paint.h"
 #include "kit/paint_box.h"
 #include "kit/text_measure.h"
@@ -38,20 +40,62 @@ Rect intersect(Rect a, Rect b) {
 constexpr std::size_t kSpareImages = 16;
 constexpr std::size_t kSpareBytes = 64u << 20;
 
-// Device pixels that cover `area` (logical) at `scale`, in an image from `blank`.
+struct DeviceRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const DeviceRect&) const = default;
+};
+
+// Device pixels that cover `area` (logical) at `scale`.
+DeviceRect deviceRectOf(Rect area, double scale) {
+  DeviceRect r;
+  r.x = static_cast<int>(std::floor(area.x * scale));
+  r.y = static_cast<int>(std::floor(area.y * scale));
+  r.w = static_cast<int>(std::ceil(area.right() * scale)) - r.x;
+  r.h = static_cast<int>(std::ceil(area.bottom() * scale)) - r.y;
+  return r;
+}
+
+// An image covering `area`, from `blank`.
 template <typename BlankImage>
 Surface surfaceFor(Rect area, double scale, BlankImage&& blank) {
+  const DeviceRect r = deviceRectOf(area, scale);
   Surface surface;
-  surface.x = static_cast<int>(std::floor(area.x * scale));
-  surface.y = static_cast<int>(std::floor(area.y * scale));
-  const int right = static_cast<int>(std::ceil(area.right() * scale));
-  const int bottom = static_cast<int>(std::ceil(area.bottom() * scale));
-  if (right > surface.x && bottom > surface.y) surface.image = blank(right - surface.x, bottom - surface.y);
+  surface.x = r.x;
+  surface.y = r.y;
+  if (!r.empty()) surface.image = blank(r.w, r.h);
   return surface;
 }
 
-std::size_t bytesOf(const host::Image& image) {
-  return static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) * 4;
+// Draws again the parts of `surface` under `damage` (logical rectangles), on whole device pixels, so
+// that they come out exactly as a drawing of the whole would.
+void repaintInto(Surface& surface, double scale, const std::vector<Rect>& damage,
+                 const std::function<void(host::Canvas&)>& draw) {
+  if (!surface.image.valid()) return;
+  host::Canvas canvas(surface.image);
+  cairo_t* cr = canvas.raw();
+  cairo_new_path(cr);
+  bool any = false;
+  for (const Rect& area : damage) {
+    const DeviceRect r = deviceRectOf(area, scale);
+    const int x0 = std::max(r.x - surface.x, 0), y0 = std::max(r.y - surface.y, 0);
+    const int x1 = std::min(r.x + r.w - surface.x, surface.image.width());
+    const int y1 = std::min(r.y + r.h - surface.y, surface.image.height());
+    if (x1 <= x0 || y1 <= y0) continue;
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    any = true;
+  }
+  if (!any) {
+    cairo_new_path(cr);
+    return;
+  }
+  cairo_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  canvas.translate(-surface.x, -surface.y);
+  canvas.scale(scale, scale);
+  draw(canvas);
 }
 
 void paintInto(Surface& surface, double scale, const std::function<void(host::Canvas&)>& draw) {
@@ -75,21 +119,97 @@ bool isPlainContainer(const Box& box) {
          !box.button && !box.animation && !box.widthTransition;
 }
 
-// Whether a hover, a press or a width change is under way (animated boxes are composed, not redrawn).
-bool needsRepaint(const Box& box, const LiveState& live) {
+// Whether a hover, a press or a width change of this box is under way (animated boxes are composed,
+// not redrawn).
+bool changingNow(const Box& box, const LiveState& live) {
   const double now = live.nowMs;
-  if (box.button && !box.id.empty()) {
+  if (box.id.empty()) return false;
+  if (box.button) {
     if (auto it = live.buttons.find(box.id); it != live.buttons.end()) {
       if (it->second.hover.running(now) || it->second.press.running(now)) return true;
     }
   }
-  if (box.widthTransition && !box.id.empty()) {
+  if (box.widthTransition) {
     if (auto it = live.widths.find(box.id); it != live.widths.end() && it->second.running(now)) return true;
   }
-  for (const Box& child : box.children) {
-    if (needsRepaint(child, live)) return true;
-  }
   return false;
+}
+
+std::unordered_set<std::string> idsChangingNow(const Box& root, const LiveState& live) {
+  std::unordered_set<std::string> ids;
+  walkTree(root, [&](const Box& box) {
+    if (changingNow(box, live)) ids.insert(box.id);
+    return true;
+  });
+  return ids;
+}
+
+Rect shifted(Rect r, double dx, double dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
+
+Rect unite(Rect a, Rect b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const double x1 = std::max(a.right(), b.right()), y1 = std::max(a.bottom(), b.bottom());
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where drawing the box can touch on screen, given the offset walkVisible answers for it (its own
+// translation included) and the area it shows in. A fill changing width reaches as far as the wider
+// of the widths it moves between.
+Rect screenInk(const Box& box, double dx, double dy, Rect clip, const LiveState& live) {
+  Rect ink = shifted(inkBounds(box), dx - box.style.translateX, dy - box.style.translateY);
+  if (box.widthTransition) {
+    if (auto it = live.widths.find(box.id); it != live.widths.end()) {
+      const double widest = std::max({box.frame.w, it->second.from, it->second.to});
+      ink.w += std::max(0.0, widest - box.frame.w);
+    }
+  }
+  return intersect(ink, clip);
+}
+
+// The screen areas where two builds of a tree draw differently. `a*` and `b*` are the offsets of the
+// two boxes' parents on screen.
+void collectDifferences(const Box& a, const Box& b, double ax, double ay, double bx, double by, const LiveState& live,
+                        std::vector<Rect>& damage) {
+  if (!drawsAlike(a, b)) {
+    damage.push_back(unite(shifted(inkBounds(a), ax, ay), shifted(inkBounds(b), bx, by)));
+    return;
+  }
+  const double aScroll = scrollOffsetOf(a, &live), bScroll = scrollOffsetOf(b, &live);
+  for (std::size_t i = 0; i < a.children.size(); ++i) {
+    collectDifferences(a.children[i], b.children[i], ax + a.style.translateX, ay + a.style.translateY - aScroll,
+                       bx + b.style.translateX, by + b.style.translateY - bScroll, live, damage);
+  }
+}
+
+// A box of the layer that gets its own image (the layer's own look, or one of its children).
+struct PlannedPiece {
+  const Box* box = nullptr;
+  Rect area;
+  bool withChildren = true;
+};
+
+// A layer whose root only arranges its children is cached child by child.
+std::vector<PlannedPiece> planPieces(const Box& root, Rect window, double scale,
+                                     const std::unordered_set<const Box*>& sprites) {
+  std::vector<PlannedPiece> plan;
+  auto add = [&](const Box& box, Rect ink, bool withChildren) {
+    if (sprites.count(&box)) return;
+    const Rect area = intersect(ink, window);
+    if (!deviceRectOf(area, scale).empty()) plan.push_back({&box, area, withChildren});
+  };
+  if (isPlainContainer(root)) {
+    if (drawsItself(root)) add(root, ownInkBounds(root), false);
+    for (const Box& child : root.children) add(child, inkBounds(child), true);
+  } else {
+    add(root, inkBounds(root), true);
+  }
+  return plan;
+}
+
+std::size_t bytesOf(const host::Image& image) {
+  return static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()) * 4;
 }
 
 std::string labelOf(const Box& box) {
@@ -111,13 +231,21 @@ struct Layers::Layer {
   std::optional<Box> tree;
   Painter painter;
   LiveState live;
-  bool dirty = true;
-  bool repainting = false;  // a hover, press or width change needs the next frame redrawn
-  double composedMs = 0;    // when it was last composed
+  bool dirty = true;                           // everything is drawn again at the next frame
+  std::optional<Box> previous;                 // the tree the images show, when a new one replaced it
+  std::unordered_set<std::string> changedIds;  // boxes whose hover, press, cost or typing changed
+  std::unordered_set<std::string> movingIds;   // boxes changing when last drawn: drawn again next frame
+  double composedMs = 0;                       // when it was last composed
   int paints = 0;
-  std::vector<Surface> pieces;
+  struct Piece {
+    const Box* box = nullptr;
+    bool withChildren = true;
+    Surface surface;
+  };
+  std::vector<Piece> pieces;
   struct Sprite {
     const Box* box = nullptr;
+    double dx = 0, dy = 0;  // from its frame to its place on screen at rest
     Surface surface;
     Rect clip;        // window area it may show in
     Rect restFrame;   // its frame on screen at rest
@@ -148,7 +276,7 @@ void Layers::recycle(Layer& layer) {
   auto keep = [&](host::Image& image) {
     if (image.valid()) spareImages_.push_back(std::move(image));
   };
-  for (Surface& piece : layer.pieces) keep(piece.image);
+  for (Layer::Piece& piece : layer.pieces) keep(piece.surface.image);
   for (Layer::Sprite& sprite : layer.sprites) keep(sprite.surface.image);
   layer.pieces.clear();
   layer.sprites.clear();
@@ -210,12 +338,20 @@ void Layers::relayout(Layer& layer) {
 void Layers::show(int z, Box tree, InputRule rule) {
   Layer& layer = ensure(z);
   const double t = now();
+  // While the images show a tree without moving parts, the new tree is compared with it when next
+  // composed, and only what differs is drawn again (a HUD whose coin count changed).
+  const bool compareWithDrawn = layer.previous || (!layer.dirty && layer.tree && !layer.painter &&
+                                                   layer.sprites.empty() && layer.blurs.empty());
   layer.painter = nullptr;
   layer.rule = rule;
   assignAutoIds(tree, "~" + std::to_string(z));
-  // The cached parts point into the old tree: they go with it.
-  recycle(layer);
-  layer.blurs.clear();
+  if (compareWithDrawn) {
+    if (!layer.previous) layer.previous = std::move(layer.tree);
+  } else {
+    // The cached parts point into the old tree: they go with it.
+    recycle(layer);
+    layer.blurs.clear();
+  }
   layer.tree = std::move(tree);
   layout(*layer.tree, width_, height_);
 
@@ -254,7 +390,7 @@ void Layers::show(int z, Box tree, InputRule rule) {
   if (heldLayer_ == z && !ids.count(heldId_)) heldId_.clear(), heldLayer_ = -1;
   if (hoverLayer_ == z && !ids.count(hoverId_)) hoverId_.clear(), hoverLayer_ = -1;
   if (dragLayer_ == z && !ids.count(dragScrollId_)) dragScrollId_.clear(), dragLayer_ = -1;
-  layer.dirty = true;
+  if (!compareWithDrawn) layer.dirty = true;
 }
 
 void Layers::showPainter(int z, Painter painter, InputRule rule) {
@@ -300,12 +436,12 @@ bool Layers::updateCosts(int z, double money) {
       const bool affordable = money >= *box.button->cost;
       if (box.button->enabled != affordable) {
         box.button->enabled = affordable;
+        layer->changedIds.insert(box.id);
         changed = true;
       }
     }
     return true;
   });
-  if (changed) layer->dirty = true;
   return changed;
 }
 
@@ -315,6 +451,7 @@ void Layers::redraw(Layer& layer) {
   layer.live.nowMs = now();
   recycle(layer);
   layer.blurs.clear();
+  layer.previous.reset();
   const auto blank = [this](int w, int h) { return blankImage(w, h); };
   const Box& root = *layer.tree;
   const Rect window{0, 0, width_, height_};
@@ -328,6 +465,8 @@ void Layers::redraw(Layer& layer) {
     if (box.animation && !box.id.empty()) {
       Layer::Sprite sprite;
       sprite.box = &box;
+      sprite.dx = dx;
+      sprite.dy = dy;
       sprite.clip = clip;
       sprite.restFrame = Rect{box.frame.x + dx, box.frame.y + dy, box.frame.w, box.frame.h};
       Rect ink = inkBounds(box);
@@ -349,25 +488,81 @@ void Layers::redraw(Layer& layer) {
     return true;
   });
 
-  PaintOptions options{&layer.live, false, &spriteBoxes, true};
-  auto addPiece = [&](const Box& box, Rect area, bool withChildren) {
-    if (spriteBoxes.count(&box)) return;
-    Surface piece = surfaceFor(intersect(area, window), scale_, blank);
-    PaintOptions these = options;
-    these.children = withChildren;
-    paintInto(piece, scale_, [&](host::Canvas& canvas) { paintBox(box, canvas, these); });
-    if (piece.image.valid()) layer.pieces.push_back(std::move(piece));
-  };
-  if (isPlainContainer(root)) {
-    if (drawsItself(root)) addPiece(root, ownInkBounds(root), false);
-    for (const Box& child : root.children) addPiece(child, inkBounds(child), true);
-  } else {
-    addPiece(root, inkBounds(root), true);
+  for (const PlannedPiece& planned : planPieces(root, window, scale_, spriteBoxes)) {
+    Layer::Piece piece{planned.box, planned.withChildren, surfaceFor(planned.area, scale_, blank)};
+    const PaintOptions options{&layer.live, false, &spriteBoxes, planned.withChildren};
+    paintInto(piece.surface, scale_, [&](host::Canvas& canvas) { paintBox(*planned.box, canvas, options); });
+    layer.pieces.push_back(std::move(piece));
   }
 
   ++layer.paints;
   layer.dirty = false;
-  layer.repainting = needsRepaint(root, layer.live);
+  layer.changedIds.clear();
+  layer.movingIds = idsChangingNow(root, layer.live);
+}
+
+bool Layers::adoptNewTree(Layer& layer) {
+  const Box& root = *layer.tree;
+  const Rect window{0, 0, width_, height_};
+  bool moves = false;
+  walkVisible(root, window, &layer.live, [&](const Box& box, double, double, Rect) {
+    if ((box.animation && !box.id.empty()) || box.style.backdropBlur > 0) moves = true;
+    return !moves;
+  });
+  if (moves) return false;
+  const std::vector<PlannedPiece> plan = planPieces(root, window, scale_, {});
+  if (plan.size() != layer.pieces.size()) return false;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const Surface& surface = layer.pieces[i].surface;
+    const DeviceRect drawn{surface.x, surface.y, surface.image.width(), surface.image.height()};
+    if (!(deviceRectOf(plan[i].area, scale_) == drawn)) return false;
+  }
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    layer.pieces[i].box = plan[i].box;
+    layer.pieces[i].withChildren = plan[i].withChildren;
+  }
+  return true;
+}
+
+void Layers::repaintChanges(Layer& layer) {
+  layer.live.nowMs = now();
+  const Box& root = *layer.tree;
+  const Rect window{0, 0, width_, height_};
+  std::vector<Rect> damage;
+  if (layer.previous) {
+    if (!adoptNewTree(layer)) {
+      redraw(layer);
+      return;
+    }
+    collectDifferences(*layer.previous, root, 0, 0, 0, 0, layer.live, damage);
+    layer.previous.reset();
+  }
+  walkVisible(root, window, &layer.live, [&](const Box& box, double dx, double dy, Rect clip) {
+    if (!box.id.empty() &&
+        (layer.changedIds.count(box.id) || layer.movingIds.count(box.id) || changingNow(box, layer.live))) {
+      damage.push_back(screenInk(box, dx, dy, clip, layer.live));
+    }
+    return true;
+  });
+  layer.changedIds.clear();
+  layer.movingIds = idsChangingNow(root, layer.live);
+  std::erase_if(damage, [](const Rect& r) { return r.w <= 0 || r.h <= 0; });
+  if (damage.empty()) return;
+
+  std::unordered_set<const Box*> spriteBoxes;
+  for (const Layer::Sprite& sprite : layer.sprites) spriteBoxes.insert(sprite.box);
+  for (Layer::Sprite& sprite : layer.sprites) {
+    const PaintOptions options{&layer.live, true, nullptr, true};
+    repaintInto(sprite.surface, scale_, damage, [&](host::Canvas& canvas) {
+      canvas.translate(sprite.dx, sprite.dy);
+      paintBox(*sprite.box, canvas, options);
+    });
+  }
+  for (Layer::Piece& piece : layer.pieces) {
+    const PaintOptions options{&layer.live, false, &spriteBoxes, piece.withChildren};
+    repaintInto(piece.surface, scale_, damage, [&](host::Canvas& canvas) { paintBox(*piece.box, canvas, options); });
+  }
+  ++layer.paints;
 }
 
 void Layers::compose(host::Canvas& frame) {
@@ -386,10 +581,14 @@ void Layers::compose(host::Canvas& frame) {
     if (!layer.tree) continue;
     layer.live.nowMs = t;
     layer.composedMs = t;
-    if (layer.dirty || layer.repainting) redraw(layer);
+    if (layer.dirty) {
+      redraw(layer);
+    } else if (layer.previous || !layer.changedIds.empty() || !layer.movingIds.empty()) {
+      repaintChanges(layer);
+    }
 
     for (const Layer::Blur& blur : layer.blurs) blurBehind(frame, blur.rect, blur.radius, scale_);
-    for (const Surface& piece : layer.pieces) frame.drawImage(piece.image, piece.x, piece.y);
+    for (const Layer::Piece& piece : layer.pieces) frame.drawImage(piece.surface.image, piece.surface.x, piece.surface.y);
     for (const Layer::Sprite& sprite : layer.sprites) {
       if (!sprite.surface.image.valid()) continue;
       const Animation& animation = *sprite.box->animation;
@@ -416,7 +615,7 @@ bool Layers::needsFrame() const {
   for (const auto& [z, layer] : layers_) {
     if (layer->painter) return true;
     if (!layer->tree) continue;
-    if (layer->dirty || layer->repainting) return true;
+    if (layer->dirty || layer->previous || !layer->changedIds.empty() || !layer->movingIds.empty()) return true;
     // A movement that was under way when last composed has moved on since.
     for (const Layer::Sprite& sprite : layer->sprites) {
       auto start = layer->live.animationStart.find(animationKey(sprite.box->id, sprite.box->animation->motion));
@@ -512,7 +711,7 @@ PointerResult Layers::pointerDown(double x, double y) {
   look.press.retarget(1, t, box ? box->button->pressMs : 0);
   heldId_ = hit->id;
   heldLayer_ = layer->z;
-  layer->dirty = true;
+  layer->changedIds.insert(hit->id);
 
   Click click{layer->z, hit->action, hit->arg};
   if (box && !box->button->argFromField.empty()) click.arg = fieldText(box->button->argFromField);
@@ -538,13 +737,13 @@ void Layers::pointerMove(double x, double y) {
   if (hovered == hoverId_ && hoveredLayer == hoverLayer_) return;
   if (Layer* old = find(hoverLayer_); old && !hoverId_.empty()) {
     old->live.buttons[hoverId_].hover.retarget(0, t, kHoverMs);
-    old->dirty = true;
+    old->changedIds.insert(hoverId_);
   }
   hoverId_ = hovered;
   hoverLayer_ = hoveredLayer;
   if (!hovered.empty()) {
     layer->live.buttons[hovered].hover.retarget(1, t, kHoverMs);
-    layer->dirty = true;
+    layer->changedIds.insert(hovered);
   }
 }
 
@@ -557,7 +756,7 @@ void Layers::pointerUp(double, double) {
     look.held = false;
     const Box* box = layer->tree ? findBox(*layer->tree, heldId_) : nullptr;
     look.press.retarget(0, now(), box && box->button ? box->button->pressMs : 0);
-    layer->dirty = true;
+    layer->changedIds.insert(heldId_);
   }
   heldId_.clear();
   heldLayer_ = -1;
@@ -585,7 +784,7 @@ KeyResult Layers::keyDown(const std::string& key) {
   FieldLook& look = layer->live.fields[focusId_];
   if (key == "Backspace") {
     look.text = withoutLastCodePoint(look.text);
-    layer->dirty = true;
+    layer->changedIds.insert(focusId_);
     result.consumed = true;
   } else if (key == "Enter") {
     result.consumed = true;
@@ -620,7 +819,7 @@ bool Layers::textInput(const std::string& utf8) {
     look.text += point;
     changed = true;
   }
-  if (changed) layer->dirty = true;
+  if (changed) layer->changedIds.insert(focusId_);
   return true;
 }
 

@@ -116,7 +116,12 @@ class Layers {
   const Layer* find(int z) const;
   Layer& ensure(int z);
   void relayout(Layer& layer);
-  void redraw(Layer& layer);
+  void redraw(Layer& layer);  // everything
+  // Only what changed: boxes whose live look changed or is changing, and the differences of a new
+  // tree from the one drawn.
+  void repaintChanges(Layer& layer);
+  // Points the layer's images at a new tree laid out onto the same images; false when it is not.
+  bool adoptNewTree(Layer& layer);
   // Images of drawn parts are reused for parts of the same size instead of allocated again.
   host::Image blankImage(int width, int height);
   void recycle(Layer& layer);

@@ -92,7 +92,11 @@ TEST_F(LayersTest, UnchangedLayerIsNotRedrawn) {
   EXPECT_EQ(layers.paintCount(kAbove), 1);
   EXPECT_FALSE(layers.needsFrame());
 
+  // The same tree again draws nothing; a different one draws what changed.
   layers.show(kAbove, column({buttonAt(0, 0, "a")}), InputRule::Buttons);
+  compose();
+  EXPECT_EQ(layers.paintCount(kAbove), 1);
+  layers.show(kAbove, column({buttonAt(0, 0, "a", false)}), InputRule::Buttons);
   EXPECT_TRUE(layers.needsFrame());
   compose();
   EXPECT_EQ(layers.paintCount(kAbove), 2);

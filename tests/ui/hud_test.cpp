@@ -101,7 +101,8 @@ TEST_F(UiTest, AnUnchangedSignatureTouchesNothing) {
 
   garden.s.plots[9] = garden::Plot{&moonbell, 5, 20};
   garden.s.lastSeed = "moonbell";
-  ui->updateHud();  // one plot fewer is empty
+  garden.s.coins -= 400;
+  ui->updateHud();  // one plot fewer is empty, and the seed was paid for
   EXPECT_NE(ui->lastHud, signature);
   layers.compose(canvas);
   const int afterChange = layers.paintCount(layer::hud);

@@ -1,0 +1,194 @@
+// A layer draws again only what changed (a new coin count, a hovered button, a moving XP fill). Each
+// frame must come out exactly as a drawing of the whole layer would: a second stack, given the same
+// trees and input at the same moments, is redrawn whole before every frame and compared pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "kit/layers.h"
+
+namespace sproutle::kit {
+namespace {
+
+constexpr int kHud = 3;
+constexpr double kWidth = 203, kHeight = 131, kScale = 2;
+
+TextStyle label(double size, const char* color) {
+  TextStyle style;
+  style.size = size;
+  style.weight = 700;
+  style.color = rgba(color);
+  style.wrap = false;
+  return style;
+}
+
+Box tool(const std::string& name, bool enabled, double cost = 0) {
+  Box box = column({text(name, label(12.5, "#f4f7ff"))})
+                .align(Align::Center)
+                .padding(7.25, 6)
+                .grow(1)
+                .radius(12.5)
+                .border(2, "#0b0f1a")
+                .fill(verticalGradient("#2f3a57", "#232c42"))
+                .solidShadow(0, 4, "#0b0f1a")
+                .onPress("tool", name)
+                .enabled(enabled)
+                .key("tool:" + name);
+  if (cost > 0) box.cost(cost);
+  return box;
+}
+
+// A small HUD: a menu button, an XP bar with a moving fill, a coin pill, and two tools.
+Box hud(const std::string& coins, double xpPercent, bool firstToolEnabled = true) {
+  Box fill = Box()
+                 .widthPercent(xpPercent)
+                 .height(7)
+                 .capsule()
+                 .fill(horizontalGradient("#7ee0a8", "#ffe48a"))
+                 .softShadow(0, 0, 12, 0, "#7ef0ff99")
+                 .key("xp-fill")
+                 .transitionWidth(WidthTransition{300, CubicBezier::ease()});
+  Box bar = row({std::move(fill)}).grow(1).height(7).capsule().fill("#ffffff1f").border(1.5, "#0b0f1a").clip();
+  Box pill = row({text(coins, label(13.5, "#f3c86b"))}).padding(4.25, 9).capsule().fill("#0a0e18b8").border(1.5, "#33405e");
+  Box menu = Box().size(30.5, 30.5).radius(9).fill("#1a2132").border(1.5, "#33405e").onPress("menu").key("menu");
+  return column({row({std::move(menu), std::move(bar), std::move(pill)}).gap(7.5).align(Align::Center),
+                 spacer(),
+                 row({tool("Harvest", firstToolEnabled), tool("Water", true)}).gap(8.5)})
+      .size(kWidth, kHeight)
+      .padding(6.25, 8.5, 9.5, 8.5);
+}
+
+class PartialRepaintTest : public ::testing::Test {
+ protected:
+  PartialRepaintTest() {
+    for (Layers* stack : {&layers, &whole}) stack->resize(kWidth, kHeight, kScale);
+  }
+
+  // Does the same to both stacks.
+  void both(const std::function<void(Layers&)>& act) {
+    act(layers);
+    act(whole);
+  }
+
+  host::Image frameOf(Layers& stack) {
+    host::Image frame(static_cast<int>(kWidth * kScale), static_cast<int>(kHeight * kScale));
+    host::Canvas canvas(frame);
+    stack.compose(canvas);
+    return frame;
+  }
+
+  // Composes both stacks at the current moment and answers how many pixels differ.
+  int differingPixels() {
+    last = frameOf(layers);
+    whole.invalidate(kHud);
+    const host::Image reference = frameOf(whole);
+    int differing = 0;
+    for (int y = 0; y < last.height(); ++y) {
+      const auto* a = reinterpret_cast<const std::uint32_t*>(last.data() + y * last.stride());
+      const auto* b = reinterpret_cast<const std::uint32_t*>(reference.data() + y * reference.stride());
+      for (int x = 0; x < last.width(); ++x) differing += a[x] != b[x];
+    }
+    return differing;
+  }
+
+  double nowMs = 1000;
+  Layers layers{[this] { return nowMs; }};
+  Layers whole{[this] { return nowMs; }};
+  host::Image last;
+};
+
+TEST_F(PartialRepaintTest, NewCoinCountShowsItsDigitsAndNothingStale) {
+  both([](Layers& l) { l.show(kHud, hud("12.3k", 40), InputRule::Buttons); });
+  ASSERT_EQ(differingPixels(), 0);
+  const host::Image before = last;
+  const int paints = layers.paintCount(kHud);
+
+  // A longer count widens the pill and narrows the bar beside it; then a shorter one.
+  for (const char* coins : {"1,234,567", "9"}) {
+    both([&](Layers& l) { l.show(kHud, hud(coins, 40), InputRule::Buttons); });
+    EXPECT_EQ(differingPixels(), 0) << coins;
+  }
+  EXPECT_EQ(layers.paintCount(kHud), paints + 2);
+
+  int changed = 0;
+  for (int y = 0; y < last.height(); ++y) {
+    changed += std::memcmp(last.data() + y * last.stride(), before.data() + y * before.stride(), last.width() * 4) != 0;
+  }
+  EXPECT_GT(changed, 0);
+}
+
+TEST_F(PartialRepaintTest, XpFillGrowsAndShrinksWithoutLeavingATrail) {
+  both([](Layers& l) { l.show(kHud, hud("5", 20), InputRule::Buttons); });
+  ASSERT_EQ(differingPixels(), 0);
+  for (double target : {85.0, 10.0}) {
+    both([&](Layers& l) { l.show(kHud, hud("5", target), InputRule::Buttons); });
+    for (double step : {0.0, 40.0, 120.0, 200.0}) {
+      nowMs += step;
+      EXPECT_EQ(differingPixels(), 0) << "to " << target << "% after " << step << " ms";
+    }
+    EXPECT_FALSE(layers.needsFrame());
+  }
+}
+
+TEST_F(PartialRepaintTest, HoverAndPressTouchOnlyTheirButton) {
+  both([](Layers& l) { l.show(kHud, hud("5", 50), InputRule::Buttons); });
+  ASSERT_EQ(differingPixels(), 0);
+  const host::Image rest = last;
+  const double harvestX = 40, toolY = kHeight - 25;  // the first tool; the second is at the same height
+  const double waterX = kWidth - 40;
+
+  both([&](Layers& l) { l.pointerMove(harvestX, toolY); });
+  for (double step : {0.0, 75.0, 200.0}) {
+    nowMs += step;
+    EXPECT_EQ(differingPixels(), 0) << "hover after " << step << " ms";
+  }
+  // Brighter only where the pointer is.
+  const int px = static_cast<int>(harvestX * kScale), wx = static_cast<int>(waterX * kScale);
+  const int py = static_cast<int>((toolY + 8) * kScale);
+  EXPECT_GT(last.pixel(px, py).r, rest.pixel(px, py).r + 0.005);
+  EXPECT_NEAR(last.pixel(wx, py).r, rest.pixel(wx, py).r, 0.002);
+
+  both([&](Layers& l) { l.pointerDown(harvestX, toolY); });
+  for (double step : {0.0, 40.0, 100.0}) {
+    nowMs += step;
+    EXPECT_EQ(differingPixels(), 0) << "press after " << step << " ms";
+  }
+  both([&](Layers& l) {
+    l.pointerUp(harvestX, toolY);
+    l.pointerMove(waterX, toolY);
+  });
+  for (double step : {0.0, 60.0, 300.0}) {
+    nowMs += step;
+    EXPECT_EQ(differingPixels(), 0) << "release and move after " << step << " ms";
+  }
+  EXPECT_FALSE(layers.needsFrame());
+}
+
+TEST_F(PartialRepaintTest, CostButtonsFollowTheMoneyInPlace) {
+  auto withCosts = [] {
+    return column({row({tool("Cheap", true, 50), tool("Dear", false, 500)}).gap(6.5)}).size(kWidth, kHeight).padding(9.5);
+  };
+  both([&](Layers& l) { l.show(kHud, withCosts(), InputRule::Buttons); });
+  ASSERT_EQ(differingPixels(), 0);
+  for (double money : {600.0, 10.0, 100.0}) {
+    both([&](Layers& l) { l.updateCosts(kHud, money); });
+    EXPECT_EQ(differingPixels(), 0) << money;
+  }
+}
+
+TEST_F(PartialRepaintTest, TreeOfADifferentShapeIsDrawnWhole) {
+  both([](Layers& l) { l.show(kHud, hud("5", 50), InputRule::Buttons); });
+  ASSERT_EQ(differingPixels(), 0);
+  both([](Layers& l) {
+    l.show(kHud, column({Box().size(60, 40).fill("#3ccf86").left(20.5).top(30.25)}).size(kWidth, kHeight),
+           InputRule::Buttons);
+  });
+  EXPECT_EQ(differingPixels(), 0);
+  both([](Layers& l) { l.show(kHud, hud("5", 50, false), InputRule::Buttons); });
+  EXPECT_EQ(differingPixels(), 0);
+}
+
+}  // namespace
+}  // namespace sproutle::kit
