@@ -38,6 +38,11 @@ struct Rig {
     game->flow().useGarden(fullGarden());
     platform.advance(2000);  // past the splash
   }
+  // As the menu's start button does: the menu goes, the garden shows.
+  void enterGarden() {
+    game->flow().ui().close();
+    game->flow().enter();
+  }
   host::MemoryStore store;
   host::HeadlessPlatform platform;
   std::unique_ptr<app::Game> game;
@@ -53,7 +58,7 @@ void runFrames(benchmark::State& state, Rig& rig) {
 
 void BM_GardenFrame(benchmark::State& state) {
   Rig rig(static_cast<double>(state.range(0)));
-  rig.game->flow().enter();
+  rig.enterGarden();
   runFrames(state, rig);
 }
 BENCHMARK(BM_GardenFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -91,7 +96,7 @@ double residentMegabytes() {
 void BM_TenMinutesOfPlay(benchmark::State& state) {
   for (auto _ : state) {
     Rig rig(2);
-    rig.game->flow().enter();
+    rig.enterGarden();
     for (int second = 0; second < 600; ++second) {
       garden::botStep(rig.game->flow().garden);
       rig.game->flow().afterAction();
