@@ -147,6 +147,7 @@ void BM_BuildLayOutAndDrawSheet(benchmark::State& state) {
   host::Canvas canvas(frame);
   for (auto _ : state) {
     now += 1000.0 / 60;
+    layers.hide(7);  // opened from hidden: a tree shown again over itself would only be compared
     layers.show(7, sheet(8), InputRule::Content);  // 8 rows of 5 boxes and texts, plus the head: ~45 boxes
     layers.compose(canvas);
   }

@@ -15,7 +15,9 @@ namespace {
 
 // Smaller gradients (and thin ones, like a moving progress fill) are quick enough drawn directly.
 constexpr int kSmallestSide = 40;
-constexpr std::size_t kKeptImages = 12;
+// Up to this size the shape is kept filled, and drawing it is one copy (a decor dot, a buy button).
+constexpr int kLargestKeptShape = 200;
+constexpr std::size_t kKeptImages = 48;
 constexpr std::size_t kKeptBytes = 24u << 20;
 
 void appendBytes(std::string& key, const void* data, std::size_t size) {
@@ -93,6 +95,19 @@ host::Image renderGradient(const host::Matrix& m, int ox, int oy, int w, int h, 
     }
   }
   image.markDirty();
+  return image;
+}
+
+// The shape filled with the gradient, alone on a w × h image whose corner is the device pixel (ox, oy).
+host::Image renderFilledShape(const host::Matrix& m, int ox, int oy, int w, int h, const Shape& shape,
+                              const host::Paint& paint) {
+  host::Image image(w, h);
+  host::Canvas canvas(image);
+  canvas.setTransform(host::Matrix{m.a, m.b, m.c, m.d, m.e - ox, m.f - oy});
+  canvas.setFillStyle(paint);
+  canvas.beginPath();
+  addShapePath(canvas, shape);
+  canvas.fill();
   return image;
 }
 
@@ -183,12 +198,30 @@ bool fillWithGradientImage(host::Canvas& canvas, const Shape& shape, const Fill&
     appendStops(key, radial->stops);
   }
 
+  if (w <= kLargestKeptShape && h <= kLargestKeptShape) {
+    const std::int64_t outline[8] = {quantised(m.a * shape.rect.x + m.e - ox), quantised(m.d * shape.rect.y + m.f - oy),
+                                     quantised(m.a * shape.rect.w), quantised(m.d * shape.rect.h),
+                                     quantised(m.a * shape.corners.topLeft), quantised(m.a * shape.corners.topRight),
+                                     quantised(m.a * shape.corners.bottomRight),
+                                     quantised(m.a * shape.corners.bottomLeft)};
+    key += 's';
+    appendBytes(key, outline, sizeof outline);
+    const host::Image* filled = findKept(key);
+    if (!filled) filled = &keep(key, renderFilledShape(m, ox, oy, w, h, shape, paint));
+    cairo_t* cr = canvas.raw();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, filled->surface(), ox, oy);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
+  }
+
   const host::Image* image = findKept(key);
   if (!image) {
     image = &keep(key, renderGradient(m, ox, oy, w, h, paint, linear && !linear->horizontal,
                                       linear && linear->horizontal));
   }
-
   fillFromImage(canvas, shape, *image, ox, oy);
   return true;
 }
