@@ -116,7 +116,7 @@ bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
 // Fills the outline with the image placed at device pixel (ox, oy). Between its rounded corners an
 // outline with upright sides on whole pixels covers whole rows, so those rows are copied as one
 // rectangle (cheap) and only the rows with the corners go through the outline (identical pixels).
-void fillFromImage(host::Canvas& canvas, const Shape& shape, const host::Image& image, int ox, int oy) {
+void fillFromImage(host::Canvas& canvas, const Shape& shape, const host::Image& image, int ox, int oy, bool opaque) {
   const host::Matrix m = canvas.getTransform();
   const double left = m.a * shape.rect.x + m.e, right = m.a * shape.rect.right() + m.e;
   const double topCorners = std::max(shape.corners.topLeft, shape.corners.topRight);
@@ -149,7 +149,10 @@ void fillFromImage(host::Canvas& canvas, const Shape& shape, const host::Image& 
   if (split) {
     cairo_new_path(cr);
     cairo_rectangle(cr, std::round(left), bandTop, std::round(right) - std::round(left), bandBottom - bandTop);
+    // Wholly covered pixels of an opaque gradient are the gradient itself: copied, not blended.
+    if (opaque) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     fillOutline(firstRow, bandTop);
     fillOutline(bandBottom, endRow);
   } else {
@@ -222,7 +225,9 @@ bool fillWithGradientImage(host::Canvas& canvas, const Shape& shape, const Fill&
     image = &keep(key, renderGradient(m, ox, oy, w, h, paint, linear && !linear->horizontal,
                                       linear && linear->horizontal));
   }
-  fillFromImage(canvas, shape, *image, ox, oy);
+  const std::vector<ColorStop>& stops = linear ? linear->stops : radial->stops;
+  const bool opaque = std::all_of(stops.begin(), stops.end(), [](const ColorStop& stop) { return stop.color.a >= 1; });
+  fillFromImage(canvas, shape, *image, ox, oy, opaque);
   return true;
 }
 
