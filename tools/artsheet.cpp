@@ -98,7 +98,7 @@ double drawSection(Canvas& canvas, double top, int artSize, double iconSize) {
   shelf.heading("Growth stages 0 to 3");
   for (const auto& plant : garden::plants) {
     for (int stage = 0; stage < scene::kStages; ++stage) {
-      const Image& sprite = *art.plant(plant.id, stage);
+      const Image sprite = *art.plant(plant.id, stage);
       shelf.put(sprite, sprite.width(), sprite.height(), std::string(plant.id) + " " + std::to_string(stage));
     }
   }

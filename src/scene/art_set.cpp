@@ -75,10 +75,13 @@ host::Image makeStageSprite(std::string_view species, int stage, int width) {
   return image;
 }
 
-const host::Image* ArtSet::plant(std::string_view species, int stage) const {
-  auto found = plants.find(species);
-  if (found == plants.end() || stage < 0 || stage >= kStages) return nullptr;
-  return &found->second[stage];
+std::optional<host::Image> ArtSet::plant(std::string_view species, int stage) const {
+  const TrimmedImage* trimmed = trimmedPlant(species, stage);
+  if (!trimmed) return std::nullopt;
+  host::Image full(trimmed->fullWidth, trimmed->fullHeight);
+  host::Canvas canvas(full);
+  canvas.drawImage(trimmed->image, trimmed->x, trimmed->y);
+  return full;
 }
 
 const TrimmedImage* ArtSet::trimmedPlant(std::string_view species, int stage) const {
@@ -91,12 +94,8 @@ ArtSet buildArt(double size) {
   ArtSet art;
   art.size = std::max(kSmallestArt, static_cast<int>(roundHalfUp(size)));
   for (std::string_view species : speciesIds()) {
-    auto& stages = art.plants[std::string(species)];
     auto& trimmed = art.trimmedPlants[std::string(species)];
-    for (int stage = 0; stage < kStages; ++stage) {
-      stages[stage] = makeStageSprite(species, stage, art.size);
-      trimmed[stage] = trimTransparent(stages[stage]);
-    }
+    for (int stage = 0; stage < kStages; ++stage) trimmed[stage] = trimTransparent(makeStageSprite(species, stage, art.size));
   }
   art.soil = makeSoilTile(art.size);
   art.wet = makeWetTile(art.size);

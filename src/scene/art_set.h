@@ -3,6 +3,7 @@
 // size in device pixels and reused every frame.
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,13 +26,14 @@ inline constexpr double kFootDepth = 1.25 * 0.86;
 
 struct ArtSet {
   int size = 0;  // device px, at least 32
-  std::map<std::string, std::array<host::Image, kStages>, std::less<>> plants;
   host::Image soil, wet, locked;
-  // The same plant sprites cut down to their drawn part, which is all a frame needs to draw.
+  // The plant sprites, each kept as its drawn part and where that sits in the full sprite: the
+  // transparent rest is most of a sprite, and a frame needs only the drawn part.
   std::map<std::string, std::array<TrimmedImage, kStages>, std::less<>> trimmedPlants;
 
+  // The full sprite, put back together (for art sheets and tests); none for an unknown species or stage.
+  std::optional<host::Image> plant(std::string_view species, int stage) const;
   // Null for an unknown species or stage.
-  const host::Image* plant(std::string_view species, int stage) const;
   const TrimmedImage* trimmedPlant(std::string_view species, int stage) const;
 };
 

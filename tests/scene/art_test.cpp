@@ -98,18 +98,37 @@ TEST(StageSprite, SeedShowsTheSpeciesColourAboveTheFoot) {
 TEST(ArtSet, HoldsFourStagesOfEverySpeciesAndTheTiles) {
   ArtSet art = buildArt(63.6);
   EXPECT_EQ(art.size, 64);
-  EXPECT_EQ(art.plants.size(), 8u);
+  EXPECT_EQ(art.trimmedPlants.size(), 8u);
   for (const auto& plant : garden::plants) {
     for (int stage = 0; stage < kStages; ++stage) {
-      const host::Image* sprite = art.plant(plant.id, stage);
-      ASSERT_NE(sprite, nullptr) << plant.id;
+      const std::optional<host::Image> sprite = art.plant(plant.id, stage);
+      ASSERT_TRUE(sprite) << plant.id;
       EXPECT_EQ(sprite->width(), 64);
       EXPECT_EQ(sprite->height(), 80);
     }
   }
-  EXPECT_EQ(art.plant("weed", 0), nullptr);
-  EXPECT_EQ(art.plant("moonbell", 4), nullptr);
+  EXPECT_FALSE(art.plant("weed", 0));
+  EXPECT_FALSE(art.plant("moonbell", 4));
   EXPECT_EQ(art.locked.width(), 64);
+}
+
+TEST(ArtSet, KeepsEverySpriteWholeThoughOnlyItsDrawnPartIsStored) {
+  const ArtSet art = buildArt(48);
+  for (std::string_view id : {"moonbell", "rainbow"}) {
+    for (int stage : {0, 3}) {
+      const host::Image drawn = makeStageSprite(id, stage, 48);
+      const host::Image kept = *art.plant(id, stage);
+      ASSERT_EQ(kept.width(), drawn.width());
+      ASSERT_EQ(kept.height(), drawn.height());
+      int differing = 0;
+      for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) differing += !(kept.pixel(x, y) == drawn.pixel(x, y));
+      }
+      EXPECT_EQ(differing, 0) << id << " " << stage;
+      EXPECT_LT(art.trimmedPlant(id, stage)->image.width() * art.trimmedPlant(id, stage)->image.height(),
+                drawn.width() * drawn.height());
+    }
+  }
 }
 
 TEST(Icons, AreSixteenSquaresOf96WithTransparentCorners) {

@@ -180,7 +180,7 @@ TEST(ReadyPlants, GlowBehindThePlant) {
   render(other, growing, withoutGlow, 0);
 
   // Ink of the sprite near the glow's centre (80, 258) stays pure ink: the glow lies behind it.
-  const host::Image& sprite = *rig.scene.art()->plant("moonbell", 3);
+  const host::Image sprite = *rig.scene.art()->plant("moonbell", 3);
   int inkChecked = 0;
   for (int sy = 30; sy < 90; ++sy) {
     for (int sx = 15; sx < 65; ++sx) {
