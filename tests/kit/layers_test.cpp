@@ -391,5 +391,25 @@ TEST_F(LayersTest, BackdropBlurSoftensWhatLiesBehind) {
   EXPECT_LT(centre, 0.9);
 }
 
+TEST_F(LayersTest, BackdropBlurKeepsAnEvenColourExactly) {
+  // An odd width leaves a part block at the right edge; every channel differs, so any mix-up shows.
+  layers.resize(203, 61, 1);
+  layers.show(kAbove, column({}).backdropBlur(8), InputRule::Window);
+  host::Image frame(203, 61);
+  host::Canvas canvas(frame);
+  canvas.setFillStyle(host::Color{40 / 255.0, 200 / 255.0, 77 / 255.0, 1});
+  canvas.fillRect(0, 0, 203, 61);
+  layers.compose(canvas);
+  for (int y = 0; y < 61; y += 6) {
+    for (int x : {0, 1, 100, 199, 200, 202}) {
+      const host::Color c = frame.pixel(x, y);
+      EXPECT_EQ(std::lround(c.r * 255), 40) << x << "," << y;
+      EXPECT_EQ(std::lround(c.g * 255), 200) << x << "," << y;
+      EXPECT_EQ(std::lround(c.b * 255), 77) << x << "," << y;
+      EXPECT_EQ(std::lround(c.a * 255), 255) << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sproutle::kit
