@@ -15,12 +15,13 @@ namespace sproutle::kit {
 
 namespace {
 
-constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+// Two pixels' channels, 16 bits each (GCC and Clang turn these into vector instructions).
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+using LaneBytes = std::uint8_t __attribute__((vector_size(8)));
 
 // Each pixel of the answer is the average of a `shrink` × `shrink` block of `source` from (x0, y0).
-// Sums down the rows run two pixels at a time in 16-bit lanes of a 64-bit word: the even bytes of
-// two pixels (blue, red) in one word and the odd ones (green, alpha) in another. A lane holds up to
-// 257 rows of one column.
+// The rows of a block are summed two pixels at a time in 16-bit lanes (up to 257 rows fit), then
+// the columns of each block.
 host::Image averagedDown(host::Image& source, int x0, int y0, int w, int h, int shrink) {
   host::Image small(w, h);
   cairo_surface_flush(source.surface());
@@ -30,40 +31,34 @@ host::Image averagedDown(host::Image& source, int x0, int y0, int w, int h, int 
   const int toStride = small.stride();
   const int spanPixels = std::min(w * shrink, source.width() - x0);
   const int pairs = (spanPixels + 1) / 2;
-  std::vector<std::uint64_t> evens(static_cast<std::size_t>(pairs)), odds(static_cast<std::size_t>(pairs));
+  std::vector<Lanes> sums(static_cast<std::size_t>(pairs));
   for (int y = 0; y < h; ++y) {
-    std::fill(evens.begin(), evens.end(), 0);
-    std::fill(odds.begin(), odds.end(), 0);
+    std::fill(sums.begin(), sums.end(), Lanes{});
     const int firstRow = y0 + y * shrink;
     const int rows = std::max(1, std::min(shrink, source.height() - firstRow));
     for (int dy = 0; dy < rows; ++dy) {
       const std::uint8_t* line = from + (firstRow + dy) * fromStride + x0 * 4;
       for (int i = 0; i < spanPixels / 2; ++i) {
-        std::uint64_t two;
+        LaneBytes two;
         std::memcpy(&two, line + i * 8, sizeof two);
-        evens[i] += two & kEvenBytes;
-        odds[i] += (two >> 8) & kEvenBytes;
+        sums[i] += __builtin_convertvector(two, Lanes);
       }
       if (spanPixels % 2) {
-        std::uint32_t one;
-        std::memcpy(&one, line + (spanPixels - 1) * 4, sizeof one);
-        evens[pairs - 1] += one & kEvenBytes;
-        odds[pairs - 1] += (one >> 8) & kEvenBytes;
+        LaneBytes one{};
+        std::memcpy(&one, line + (spanPixels - 1) * 4, 4);
+        sums[pairs - 1] += __builtin_convertvector(one, Lanes);
       }
     }
     std::uint8_t* out = to + y * toStride;
     for (int x = 0; x < w; ++x) {
       const int first = x * shrink;
       const int columns = std::max(1, std::min(shrink, spanPixels - first));
-      std::uint32_t total[4] = {0, 0, 0, 0};  // bytes 0..3 of the pixels
+      std::uint32_t total[4] = {0, 0, 0, 0};
       for (int dx = 0; dx < columns; ++dx) {
         const int pixel = first + dx;
-        const int lane = (pixel % 2) * 32;  // the second pixel of a pair sits in the upper half
-        const std::uint64_t even = evens[pixel / 2] >> lane, odd = odds[pixel / 2] >> lane;
-        total[0] += even & 0xFFFF;
-        total[2] += (even >> 16) & 0xFFFF;
-        total[1] += odd & 0xFFFF;
-        total[3] += (odd >> 16) & 0xFFFF;
+        const Lanes& pair = sums[pixel / 2];
+        const int lane = (pixel % 2) * 4;
+        for (int c = 0; c < 4; ++c) total[c] += pair[lane + c];
       }
       const std::uint32_t count = static_cast<std::uint32_t>(rows * columns);
       if (std::has_single_bit(count)) {  // whole blocks: a shift instead of four divisions
@@ -76,6 +71,90 @@ host::Image averagedDown(host::Image& source, int x0, int y0, int w, int h, int 
   }
   cairo_surface_mark_dirty(small.surface());
   return small;
+}
+
+// Where an output pixel samples the small image along one axis: between pixels `first` and `second`
+// (edges repeated), `weight` 256ths of the way to the second.
+struct Tap {
+  int first = 0, second = 0;
+  std::uint16_t weight = 0;
+};
+
+std::vector<Tap> tapsAlong(int outputs, int inputs, int shrink) {
+  std::vector<Tap> taps(static_cast<std::size_t>(outputs));
+  for (int k = 0; k < outputs; ++k) {
+    // The output pixel's centre in input pixels, measured from the first input pixel's centre.
+    const double at = (k + 0.5) / shrink - 0.5;
+    const double below = std::floor(at);
+    const int i = static_cast<int>(below);
+    taps[k] = {std::clamp(i, 0, inputs - 1), std::clamp(i + 1, 0, inputs - 1),
+               static_cast<std::uint16_t>(std::lround((at - below) * 256))};
+  }
+  return taps;
+}
+
+// Spreads `small` over the device rectangle [x0, x1) × [y0, y1) of `target`, each of its pixels
+// standing for shrink × shrink, blended linearly between pixel centres with the edges repeated (a
+// bilinear enlargement). Each small row is widened once; every output row then blends two of them.
+void spreadOver(host::Image& target, int x0, int y0, int x1, int y1, const host::Image& small, int shrink) {
+  const int outW = x1 - x0, outH = y1 - y0;
+  const std::vector<Tap> across = tapsAlong(outW, small.width(), shrink);
+  const std::vector<Tap> down = tapsAlong(outH, small.height(), shrink);
+  const int pairs = (outW + 1) / 2;
+  const int lanes = pairs * 8;
+  // The weights of each pair of output pixels, for their first and their second taps.
+  std::vector<Lanes> keepWeights(static_cast<std::size_t>(pairs)), takeWeights(static_cast<std::size_t>(pairs));
+  for (int pair = 0; pair < pairs; ++pair) {
+    const Tap& left = across[pair * 2];
+    const Tap& right = across[std::min(pair * 2 + 1, outW - 1)];
+    for (int c = 0; c < 4; ++c) {
+      keepWeights[pair][c] = static_cast<std::uint16_t>(256 - left.weight);
+      keepWeights[pair][4 + c] = static_cast<std::uint16_t>(256 - right.weight);
+      takeWeights[pair][c] = left.weight;
+      takeWeights[pair][4 + c] = right.weight;
+    }
+  }
+  std::vector<std::uint16_t> wide(static_cast<std::size_t>(small.height()) * lanes, 0);
+  for (int r = 0; r < small.height(); ++r) {
+    const std::uint8_t* row = small.data() + r * small.stride();
+    std::uint16_t* out = &wide[static_cast<std::size_t>(r) * lanes];
+    for (int pair = 0; pair < pairs; ++pair) {
+      const Tap& left = across[pair * 2];
+      const Tap& right = across[std::min(pair * 2 + 1, outW - 1)];
+      LaneBytes firsts, seconds;
+      std::memcpy(&firsts, row + left.first * 4, 4);
+      std::memcpy(reinterpret_cast<std::uint8_t*>(&firsts) + 4, row + right.first * 4, 4);
+      std::memcpy(&seconds, row + left.second * 4, 4);
+      std::memcpy(reinterpret_cast<std::uint8_t*>(&seconds) + 4, row + right.second * 4, 4);
+      const Lanes mixed = (__builtin_convertvector(firsts, Lanes) * keepWeights[pair] +
+                           __builtin_convertvector(seconds, Lanes) * takeWeights[pair] + 128) >>
+                          8;
+      std::memcpy(out + pair * 8, &mixed, sizeof mixed);
+    }
+  }
+  cairo_surface_flush(target.surface());
+  for (int y = 0; y < outH; ++y) {
+    const Tap& tap = down[y];
+    const std::uint16_t* upper = &wide[static_cast<std::size_t>(tap.first) * lanes];
+    const std::uint16_t* lower = &wide[static_cast<std::size_t>(tap.second) * lanes];
+    const auto keep = static_cast<std::uint16_t>(256 - tap.weight);
+    std::uint8_t* out = target.data() + (y0 + y) * target.stride() + x0 * 4;
+    auto blendPair = [&](int pair) {
+      Lanes a, b;
+      std::memcpy(&a, upper + pair * 8, sizeof a);
+      std::memcpy(&b, lower + pair * 8, sizeof b);
+      return __builtin_convertvector((a * keep + b * tap.weight + 128) >> 8, LaneBytes);
+    };
+    for (int pair = 0; pair < outW / 2; ++pair) {
+      const LaneBytes bytes = blendPair(pair);
+      std::memcpy(out + pair * 8, &bytes, sizeof bytes);
+    }
+    if (outW % 2) {
+      const LaneBytes bytes = blendPair(pairs - 1);
+      std::memcpy(out + (outW - 1) * 4, &bytes, 4);
+    }
+  }
+  target.markDirty();
 }
 
 }  // namespace
@@ -94,20 +173,10 @@ void blurBehind(host::Canvas& frame, Rect area, double radius, double scale) {
   const int h = std::max(1, static_cast<int>(std::ceil((y1 - y0) / shrink)));
   host::Image small = averagedDown(target, static_cast<int>(x0), static_cast<int>(y0), w, h, static_cast<int>(shrink));
   blurPixels(small, sigma / shrink, Rect{0, 0, static_cast<double>(w), static_cast<double>(h)});
-  // Back at full size, replacing what was there (the quickest way through pixman).
-  cairo_t* cr = frame.raw();
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-  cairo_clip(cr);
-  cairo_translate(cr, x0, y0);
-  cairo_scale(cr, shrink, shrink);
-  cairo_set_source_surface(cr, small.surface(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  // Back at full size, replacing what was there.
+  cairo_surface_flush(small.surface());
+  spreadOver(target, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), small,
+             static_cast<int>(shrink));
 }
 
 }  // namespace sproutle::kit

@@ -411,5 +411,29 @@ TEST_F(LayersTest, BackdropBlurKeepsAnEvenColourExactly) {
   }
 }
 
+TEST_F(LayersTest, BackdropBlurTurnsAnEdgeIntoAnEvenRamp) {
+  layers.resize(200, 40, 2);
+  layers.show(kAbove, column({}).backdropBlur(4), InputRule::Window);
+  host::Image frame(400, 80);
+  host::Canvas canvas(frame);
+  canvas.setFillStyle("#000000");
+  canvas.fillRect(0, 0, 400, 80);
+  canvas.setFillStyle("#ffffff");
+  canvas.fillRect(201, 0, 199, 80);  // an edge off the blur's blocks
+  layers.compose(canvas);
+  for (int y : {0, 41, 79}) {
+    double before = -1;
+    for (int x = 0; x < 400; ++x) {
+      const double v = frame.pixel(x, y).r;
+      ASSERT_GE(v, before - 1e-9) << x << "," << y;  // never darker further right
+      before = v;
+    }
+    EXPECT_LT(frame.pixel(150, y).r, 0.05);
+    EXPECT_GT(frame.pixel(250, y).r, 0.95);
+    EXPECT_GT(frame.pixel(200, y).r, 0.3);
+    EXPECT_LT(frame.pixel(200, y).r, 0.7);
+  }
+}
+
 }  // namespace
 }  // namespace sproutle::kit
