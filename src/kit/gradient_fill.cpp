@@ -18,7 +18,7 @@ constexpr int kSmallestSide = 40;
 // Up to this size the shape is kept filled, and drawing it is one copy (a decor dot, a buy button).
 constexpr int kLargestKeptShape = 200;
 constexpr std::size_t kKeptImages = 48;
-constexpr std::size_t kKeptBytes = 24u << 20;
+constexpr std::size_t kKeptBytes = 16u << 20;
 
 void appendBytes(std::string& key, const void* data, std::size_t size) {
   key.append(static_cast<const char*>(data), size);

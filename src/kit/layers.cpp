@@ -37,8 +37,8 @@ Rect intersect(Rect a, Rect b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-constexpr std::size_t kSpareImages = 16;
-constexpr std::size_t kSpareBytes = 64u << 20;
+constexpr std::size_t kSpareImages = 8;
+constexpr std::size_t kSpareBytes = 24u << 20;
 
 struct DeviceRect {
   int x = 0, y = 0, w = 0, h = 0;
