@@ -1,6 +1,7 @@
 #include "host/canvas.h"
 
 #include <cairo.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <charconv>
@@ -137,7 +138,21 @@ Gradient& Gradient::addStop(double offset, Color color) {
   return *this;
 }
 
+namespace {
+
+// Pictures are large and come and go (cached parts, scratch copies). Left to itself the allocator
+// raises its own threshold after the first large free and then serves pictures from the heap,
+// where freed ones stay resident; a fixed threshold keeps each in its own mapping, which goes
+// back to the system when the picture does.
+void keepPicturesInTheirOwnMappings() {
+  static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
+  (void)done;
+}
+
+}  // namespace
+
 Image::Image(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {
+  keepPicturesInTheirOwnMappings();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
