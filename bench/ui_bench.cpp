@@ -88,6 +88,7 @@ void OpenSheet(benchmark::State& state, const char* tab, bool rich) {
 // `valgrind --tool=callgrind` give the instructions of one iteration on a machine too busy to time.
 void HudFrameAfterCoinsChange(benchmark::State& state);
 void HudFrameDuringXpFill(benchmark::State& state);
+void SheetFrameWhileHovering(benchmark::State& state);
 const bool kFixedRuns = [] {
   const char* count = std::getenv("SPROUTLE_BENCH_ITERATIONS");
   if (!count) return false;
@@ -99,6 +100,7 @@ const bool kFixedRuns = [] {
   }
   benchmark::RegisterBenchmark("Fixed/HudFrameAfterCoinsChange", HudFrameAfterCoinsChange)->Iterations(n);
   benchmark::RegisterBenchmark("Fixed/HudFrameDuringXpFill", HudFrameDuringXpFill)->Iterations(n);
+  benchmark::RegisterBenchmark("Fixed/SheetFrameWhileHovering", SheetFrameWhileHovering)->Iterations(n);
   return true;
 }();
 
@@ -148,6 +150,25 @@ void HudFrameDuringXpFill(benchmark::State& state) {
   }
 }
 BENCHMARK(HudFrameDuringXpFill)->Unit(benchmark::kMillisecond);
+
+// A frame with the shop open while the pointer moves between its rows (hover fades run 150 ms).
+void SheetFrameWhileHovering(benchmark::State& state) {
+  Bench b;
+  host::Canvas canvas(b.frame);
+  b.ui->showHud();
+  b.ui->updateHud();
+  b.ui->showShop("decor");
+  b.platform.advance(1000);
+  b.layers.compose(canvas);
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % 10 == 0) b.layers.pointerMove(465, (frame / 10) % 2 ? 464 : 536);  // two buy buttons
+    b.platform.advance(16);
+    b.layers.compose(canvas);
+    benchmark::DoNotOptimize(b.frame.data());
+  }
+}
+BENCHMARK(SheetFrameWhileHovering)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "kit/blur.h"
 #include "kit/gradient_fill.h"
+#include "kit/kept_drawing.h"
 #include "kit/paint_box.h"
 #include "kit/scaled_image.h"
 #include "kit/shape.h"
@@ -129,13 +131,32 @@ bool sameSideColors(const Border& b) {
   return true;
 }
 
-void paintRing(host::Canvas& canvas, const Shape& outer, const Shape& inner, Color color) {
+void traceRing(host::Canvas& canvas, const Shape& outer, const Shape& inner, Color color) {
   canvas.beginPath();
   addShapePath(canvas, outer);
   if (inner.rect.w > 0 && inner.rect.h > 0) addShapePath(canvas, inner);
   canvas.setFillStyle(color);
   canvas.fill(host::FillRule::EvenOdd);
   canvas.beginPath();
+}
+
+// Everything about a ring but where it is.
+std::string ringKey(const Shape& outer, const Shape& inner, Color color) {
+  const Corners& a = outer.corners;
+  const Corners& b = inner.corners;
+  const double values[] = {outer.rect.w, outer.rect.h, a.topLeft, a.topRight, a.bottomRight, a.bottomLeft,
+                           inner.rect.x - outer.rect.x, inner.rect.y - outer.rect.y, inner.rect.w, inner.rect.h,
+                           b.topLeft, b.topRight, b.bottomRight, b.bottomLeft, color.r, color.g, color.b, color.a};
+  std::string key = "ring";
+  key.append(reinterpret_cast<const char*>(values), sizeof values);
+  return key;
+}
+
+void paintRing(host::Canvas& canvas, const Shape& outer, const Shape& inner, Color color) {
+  const bool kept = drawKept(canvas, outer.rect, ringKey(outer, inner, color), [&](host::Canvas& drawing) {
+    traceRing(drawing, outer, inner, color);
+  });
+  if (!kept) traceRing(canvas, outer, inner, color);
 }
 
 void paintBorder(host::Canvas& canvas, const Shape& outer, const Border& border) {
