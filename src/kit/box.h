@@ -59,7 +59,8 @@ struct Text {
   std::string displayed() const;
 };
 
-// A host image drawn at a size, centred in the box.
+// A host image drawn at a size, centred in the box. Its pixels must not change once it is shown:
+// copies of it at the sizes drawn are kept, and trees are compared by the image they hold.
 struct ImageContent {
   host::Image image{};
   double width = 0, height = 0;
