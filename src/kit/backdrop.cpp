@@ -22,8 +22,8 @@ using LaneBytes = std::uint8_t __attribute__((vector_size(8)));
 // Each pixel of the answer is the average of a `shrink` × `shrink` block of `source` from (x0, y0).
 // The rows of a block are summed two pixels at a time in 16-bit lanes (up to 257 rows fit), then
 // the columns of each block.
-host::Image averagedDown(host::Image& source, int x0, int y0, int w, int h, int shrink) {
-  host::Image small(w, h);
+// The answer is written into `small` (w × h), every pixel of it.
+void averageDown(host::Image& source, int x0, int y0, int w, int h, int shrink, host::Image& small) {
   cairo_surface_flush(source.surface());
   const std::uint8_t* from = source.data();
   const int fromStride = source.stride();
@@ -31,7 +31,9 @@ host::Image averagedDown(host::Image& source, int x0, int y0, int w, int h, int 
   const int toStride = small.stride();
   const int spanPixels = std::min(w * shrink, source.width() - x0);
   const int pairs = (spanPixels + 1) / 2;
-  std::vector<Lanes> sums(static_cast<std::size_t>(pairs));
+  // Kept from frame to frame: fresh memory of this size costs page faults on every frame.
+  thread_local std::vector<Lanes> sums;
+  sums.resize(static_cast<std::size_t>(pairs));
   for (int y = 0; y < h; ++y) {
     std::fill(sums.begin(), sums.end(), Lanes{});
     const int firstRow = y0 + y * shrink;
@@ -70,7 +72,6 @@ host::Image averagedDown(host::Image& source, int x0, int y0, int w, int h, int 
     }
   }
   cairo_surface_mark_dirty(small.surface());
-  return small;
 }
 
 // Where an output pixel samples the small image along one axis: between pixels `first` and `second`
@@ -114,7 +115,8 @@ void spreadOver(host::Image& target, int x0, int y0, int x1, int y1, const host:
       takeWeights[pair][4 + c] = right.weight;
     }
   }
-  std::vector<std::uint16_t> wide(static_cast<std::size_t>(small.height()) * lanes, 0);
+  thread_local std::vector<std::uint16_t> wide;  // every lane is written before it is read
+  wide.resize(static_cast<std::size_t>(small.height()) * lanes);
   for (int r = 0; r < small.height(); ++r) {
     const std::uint8_t* row = small.data() + r * small.stride();
     std::uint16_t* out = &wide[static_cast<std::size_t>(r) * lanes];
@@ -171,7 +173,10 @@ void blurBehind(host::Canvas& frame, Rect area, double radius, double scale) {
   const double shrink = std::clamp(std::floor(sigma), 1.0, 256.0);
   const int w = std::max(1, static_cast<int>(std::ceil((x1 - x0) / shrink)));
   const int h = std::max(1, static_cast<int>(std::ceil((y1 - y0) / shrink)));
-  host::Image small = averagedDown(target, static_cast<int>(x0), static_cast<int>(y0), w, h, static_cast<int>(shrink));
+  // The small copy is kept from frame to frame while the window keeps its size.
+  thread_local host::Image small;
+  if (small.width() != w || small.height() != h) small = host::Image(w, h);
+  averageDown(target, static_cast<int>(x0), static_cast<int>(y0), w, h, static_cast<int>(shrink), small);
   blurPixels(small, sigma / shrink, Rect{0, 0, static_cast<double>(w), static_cast<double>(h)});
   // Back at full size, replacing what was there.
   cairo_surface_flush(small.surface());

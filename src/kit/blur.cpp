@@ -38,7 +38,9 @@ std::uint8_t average(std::uint32_t sum, std::uint32_t reciprocal) {
 
 // One running-average pass along each row of the area (four channels a pixel).
 void boxRows(std::uint8_t* data, int stride, int x0, int y0, int w, int h, int radius) {
-  std::vector<std::uint8_t> padded(static_cast<std::size_t>(w + 2 * radius) * 4);
+  // Scratch kept between calls: a backdrop is blurred every frame, and fresh memory costs page faults.
+  thread_local std::vector<std::uint8_t> padded;
+  padded.resize(static_cast<std::size_t>(w + 2 * radius) * 4);
   const std::uint32_t window = 2 * radius + 1;
   const std::uint32_t reciprocal = reciprocalOf(window);
   for (int y = y0; y < y0 + h; ++y) {
@@ -65,11 +67,13 @@ void boxRows(std::uint8_t* data, int stride, int x0, int y0, int w, int h, int r
 // The same down each column, a whole row of sums at a time.
 void boxColumns(std::uint8_t* data, int stride, int x0, int y0, int w, int h, int radius) {
   const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-  std::vector<std::uint8_t> source(rowBytes * h);
+  thread_local std::vector<std::uint8_t> source;
+  source.resize(rowBytes * h);
   for (int y = 0; y < h; ++y) std::copy_n(data + (y0 + y) * stride + x0 * 4, rowBytes, &source[y * rowBytes]);
   auto sourceRow = [&](int y) { return &source[std::clamp(y, 0, h - 1) * rowBytes]; };
   const std::uint32_t reciprocal = reciprocalOf(2 * radius + 1);
-  std::vector<std::uint32_t> sums(rowBytes, 0);
+  thread_local std::vector<std::uint32_t> sums;
+  sums.assign(rowBytes, 0);
   for (int y = -radius; y <= radius; ++y) {
     const std::uint8_t* row = sourceRow(y);
     for (std::size_t i = 0; i < rowBytes; ++i) sums[i] += row[i];
