@@ -178,6 +178,39 @@ TEST_F(PartialRepaintTest, CostButtonsFollowTheMoneyInPlace) {
   }
 }
 
+TEST_F(PartialRepaintTest, HoverInsideAScrolledSheetThatDroppedIn) {
+  auto sheet = [] {
+    std::vector<Box> rows;
+    for (int i = 0; i < 6; ++i) rows.push_back(tool("Row " + std::to_string(i), true).height(30.5));
+    Box panel = column(std::move(rows))
+                    .gap(6.5)
+                    .padding(8.25)
+                    .maxHeight(90)
+                    .fill(verticalGradient("#232c42", "#1c2335"))
+                    .border(2, "#33405e")
+                    .radius(14)
+                    .softShadow(0, -6, 16, -4, "#000000cc")
+                    .scroll("sheet")
+                    .animate(Animation::drop(250, CubicBezier::ease()));
+    return column({std::move(panel)}).size(kWidth, kHeight).justify(Justify::End).padding(0, 12.5);
+  };
+  both([&](Layers& l) {
+    l.show(kHud, sheet(), InputRule::Content);
+    l.scrollTo("sheet", 23.5);
+  });
+  nowMs += 400;  // dropped in
+  ASSERT_EQ(differingPixels(), 0);
+  const double x = kWidth / 2, y = kHeight - 40;
+  both([&](Layers& l) { l.pointerMove(x, y); });
+  for (double step : {0.0, 70.0, 200.0}) {
+    nowMs += step;
+    EXPECT_EQ(differingPixels(), 0) << "hover after " << step << " ms";
+  }
+  both([&](Layers& l) { l.pointerDown(x, y); });
+  nowMs += 100;
+  EXPECT_EQ(differingPixels(), 0);
+}
+
 TEST_F(PartialRepaintTest, TreeOfADifferentShapeIsDrawnWhole) {
   both([](Layers& l) { l.show(kHud, hud("5", 50), InputRule::Buttons); });
   ASSERT_EQ(differingPixels(), 0);
