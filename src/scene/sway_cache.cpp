@@ -51,10 +51,15 @@ void SwayCache::turn(Entry& entry, const PlantPose& pose) {
   }
   const int left = static_cast<int>(std::floor(minX)) - 1, top = static_cast<int>(std::floor(minY)) - 1;
   const int width = static_cast<int>(std::ceil(maxX)) + 1 - left, height = static_cast<int>(std::ceil(maxY)) + 1 - top;
-  if (entry.image.valid() && entry.image.width() == width && entry.image.height() == height) {
+  // The turned picture's size changes a little with every turn: keep a picture with room to
+  // spare and clear it, rather than make a new one each time.
+  constexpr int kSpare = 16;
+  const bool roomy = entry.image.valid() && entry.image.width() >= width && entry.image.height() >= height &&
+                     entry.image.width() <= width + 2 * kSpare && entry.image.height() <= height + 2 * kSpare;
+  if (roomy) {
     entry.image.clear();
   } else {
-    entry.image = host::Image(width, height);
+    entry.image = host::Image(width + kSpare, height + kSpare);
   }
   entry.left = left, entry.top = top;
   entry.pose = pose;
