@@ -8,6 +8,7 @@
 //       .padding(14, 18).gap(12);
 //
 // Every setter works on named boxes and on temporaries, so boxes chain without copies.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,15 @@ struct Rect {
   double bottom() const { return y + h; }
   bool operator==(const Rect&) const = default;
 };
+
+// The smallest rectangle holding both; an empty one adds nothing.
+inline Rect unite(Rect a, Rect b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  if (b.w <= 0 || b.h <= 0) return a;
+  const double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const double x1 = std::max(a.right(), b.right()), y1 = std::max(a.bottom(), b.bottom());
+  return {x0, y0, x1 - x0, y1 - y0};
+}
 
 // ---- Content ----
 

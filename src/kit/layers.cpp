@@ -146,14 +146,6 @@ std::unordered_set<std::string> idsChangingNow(const Box& root, const LiveState&
 
 Rect shifted(Rect r, double dx, double dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
 
-Rect unite(Rect a, Rect b) {
-  if (a.w <= 0 || a.h <= 0) return b;
-  if (b.w <= 0 || b.h <= 0) return a;
-  const double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const double x1 = std::max(a.right(), b.right()), y1 = std::max(a.bottom(), b.bottom());
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // Where drawing the box can touch on screen, given the offset walkVisible answers for it (its own
 // translation included) and the area it shows in. A fill changing width reaches as far as the wider
 // of the widths it moves between.

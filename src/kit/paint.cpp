@@ -20,14 +20,6 @@ namespace {
 
 constexpr double kHoverBrightening = 0.10;
 
-Rect unite(Rect a, Rect b) {
-  if (a.w <= 0 || a.h <= 0) return b;
-  if (b.w <= 0 || b.h <= 0) return a;
-  const double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const double x1 = std::max(a.right(), b.right()), y1 = std::max(a.bottom(), b.bottom());
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 Rect grownRect(Rect r, double by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
 
 bool touches(Rect r, double x0, double y0, double x1, double y1) {
