@@ -46,6 +46,7 @@ inline Rect unite(Rect a, Rect b) {
 struct TextSpan {
   std::string text{};  // shown as it is: "<" and "&" are never markup; "\n" breaks the line
   bool bold = false;
+  bool operator==(const TextSpan&) const = default;
 };
 
 struct TextStyle {
@@ -60,6 +61,7 @@ struct TextStyle {
   bool underline = false;
   std::string family = "Fredoka";
   std::vector<Shadow> shadows{};       // copies of the glyphs behind them
+  bool operator==(const TextStyle&) const = default;
 };
 
 struct Text {
@@ -67,6 +69,7 @@ struct Text {
   TextStyle style{};
   // The text as displayed (capitals applied, bold runs as plain text).
   std::string displayed() const;
+  bool operator==(const Text&) const = default;
 };
 
 // A host image drawn at a size, centred in the box. Its pixels must not change once it is shown:

@@ -36,12 +36,14 @@ struct Corners {
 struct ColorStop {
   double offset = 0;  // 0..1
   Color color{};
+  bool operator==(const ColorStop&) const = default;
 };
 
 // Runs from the box's top to its bottom, or from left to right.
 struct LinearGradient {
   std::vector<ColorStop> stops{};
   bool horizontal = false;
+  bool operator==(const LinearGradient&) const = default;
 };
 
 // Centre as a share of the box (0.35 = 35% across/down); radius as a share of the box's width.
@@ -49,6 +51,7 @@ struct RadialGradient {
   std::vector<ColorStop> stops{};
   double centerX = 0.5, centerY = 0.5;
   double radius = 0.5;
+  bool operator==(const RadialGradient&) const = default;
 };
 
 using Fill = std::variant<std::monostate, Color, LinearGradient, RadialGradient>;
@@ -67,6 +70,7 @@ struct Shadow {
   double blur = 0;
   double spread = 0;
   Color color{};
+  bool operator==(const Shadow&) const = default;
 };
 
 struct Border {
@@ -74,12 +78,14 @@ struct Border {
   Color top{}, right{}, bottom{}, left{};      // per side
   std::vector<double> dash;            // dashed outline (uniform width only)
   bool any() const { return width.top > 0 || width.right > 0 || width.bottom > 0 || width.left > 0; }
+  bool operator==(const Border&) const = default;
 };
 
 // A band of colour along the inside of the top edge that follows the rounded corners.
 struct Highlight {
   double width = 0;
   Color color{};
+  bool operator==(const Highlight&) const = default;
 };
 
 enum class Direction { Row, Column };

@@ -95,7 +95,9 @@ ArtSet buildArt(double size) {
   art.size = std::max(kSmallestArt, static_cast<int>(roundHalfUp(size)));
   for (std::string_view species : speciesIds()) {
     auto& trimmed = art.trimmedPlants[std::string(species)];
-    for (int stage = 0; stage < kStages; ++stage) trimmed[stage] = trimTransparent(makeStageSprite(species, stage, art.size));
+    for (int stage = 0; stage < kStages; ++stage) {
+      trimmed[stage] = trimTransparent(makeStageSprite(species, stage, art.size));
+    }
   }
   art.soil = makeSoilTile(art.size);
   art.wet = makeWetTile(art.size);
