@@ -35,15 +35,21 @@ struct Bench {
   ui::Settings settings;
   std::unique_ptr<ui::InterfaceController> ui;
   host::Image frame{1120, 1800};
+  host::Canvas canvas{frame};
+
+  // The HUD shown, its entrance over and its layer drawn once.
+  void settleHud() {
+    ui->showHud();
+    ui->updateHud();
+    platform.advance(1000);
+    layers.compose(canvas);
+  }
 };
 
 void HudFrameWithNothingChanging(benchmark::State& state) {
   Bench b;
-  host::Canvas canvas(b.frame);
-  b.ui->showHud();
-  b.ui->updateHud();
-  b.platform.advance(1000);
-  b.layers.compose(canvas);
+  host::Canvas& canvas = b.canvas;
+  b.settleHud();
   for (auto _ : state) {
     b.ui->updateHud();
     b.layers.compose(canvas);
@@ -67,7 +73,7 @@ void OpenSheet(benchmark::State& state, const char* tab, bool rich) {
     b.garden.s.level = 30;
     b.garden.s.coins = 1e9;
   }
-  host::Canvas canvas(b.frame);
+  host::Canvas& canvas = b.canvas;
   b.ui->showHud();
   b.ui->updateHud();
   b.layers.compose(canvas);
@@ -113,11 +119,8 @@ BENCHMARK_CAPTURE(OpenSheet, orders, "orders", false)->Unit(benchmark::kMillisec
 // Garden mode: every harvest changes the coins, so the HUD gets a new tree several times a second.
 void HudFrameAfterCoinsChange(benchmark::State& state) {
   Bench b;
-  host::Canvas canvas(b.frame);
-  b.ui->showHud();
-  b.ui->updateHud();
-  b.platform.advance(1000);
-  b.layers.compose(canvas);
+  host::Canvas& canvas = b.canvas;
+  b.settleHud();
   for (auto _ : state) {
     b.garden.s.coins += 7;
     b.ui->updateHud();
@@ -130,11 +133,8 @@ BENCHMARK(HudFrameAfterCoinsChange)->Unit(benchmark::kMillisecond);
 // A frame while the XP bar's fill grows to its new width (it moves for 300 ms after each gain).
 void HudFrameDuringXpFill(benchmark::State& state) {
   Bench b;
-  host::Canvas canvas(b.frame);
-  b.ui->showHud();
-  b.ui->updateHud();
-  b.platform.advance(1000);
-  b.layers.compose(canvas);
+  host::Canvas& canvas = b.canvas;
+  b.settleHud();
   double xp = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -154,7 +154,7 @@ BENCHMARK(HudFrameDuringXpFill)->Unit(benchmark::kMillisecond);
 // A frame with the shop open while the pointer moves between its rows (hover fades run 150 ms).
 void SheetFrameWhileHovering(benchmark::State& state) {
   Bench b;
-  host::Canvas canvas(b.frame);
+  host::Canvas& canvas = b.canvas;
   b.ui->showHud();
   b.ui->updateHud();
   b.ui->showShop("decor");
