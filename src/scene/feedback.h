@@ -52,7 +52,7 @@ class PopTextCache {
 };
 
 // Ages and moves each spark by dt, draws it fading, then drops the ones that have lived out.
-void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double dt, const Veil& veil = {});
+void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double dt, const Veil& veil);
 
 // Ages each pop by dt, draws it risen 0.7 cells a second and fading, then drops the lived-out ones.
 // `veiled` keeps the texts' pictures as they show through the veil.

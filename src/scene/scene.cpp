@@ -134,7 +134,7 @@ void Scene::render(Canvas& canvas, const garden::Garden& garden, double width, d
   drawPlotLife(canvas, garden, dt);
   drawFairies(canvas, garden);
   if (u < 0.6) {
-    if (firefly_.scale != scale || !(firefly_.veil == veil_)) firefly_ = fireflyDisc(scale, veil_);
+    if (firefly_.scale != scale || firefly_.veil != veil_) firefly_ = fireflyDisc(scale, veil_);
     drawFireflies(canvas, width, height, u, time, firefly_);
   }
   stepAndDrawSparks(canvas, sparks, dt, veil_);

@@ -64,9 +64,6 @@ class Scene {
   // The Scene sprites for the current cell, redrawn only when cell, scale or decoration size change.
   const SceneSprites& getSprites(double scale, double decorSize);
 
-  // Plants as last turned by their sway (see SwayCache).
-  const SwayCache& swayCache() const { return swayCache_; }
-
   // The art set (none before the first layout).
   const ArtSet* art() const { return art_ ? &*art_ : nullptr; }
 

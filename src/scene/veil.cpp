@@ -72,7 +72,7 @@ void veilImage(host::Image& image, const Veil& veil) {
 
 const host::Image& VeiledImages::get(const host::Image& source, const Veil& veil) {
   if (veil.none() || !source.valid()) return source;
-  if (!(veil == veil_)) {
+  if (veil != veil_) {
     copies_.clear();
     veil_ = veil;
   }
