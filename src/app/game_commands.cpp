@@ -21,6 +21,21 @@ Json point(scene::Point p) { return Json{{"x", p.x}, {"y", p.y}}; }
 
 Json gardenJson(GameFlow& flow) { return garden::toJson(flow.garden.state()); }
 
+Json effectsJson(GameFlow& flow) {
+  const services::EffectsOverlay* fx = flow.effects();
+  if (!fx) return nullptr;
+  return Json{{"kind", fx->kind()}, {"count", fx->count()}, {"gold", fx->gold()}};
+}
+
+// A palette record from JSON: its five colour texts (a missing one stays empty).
+scene::Palette paletteFrom(const Json& record) {
+  const auto colour = [&](const char* name) {
+    const auto found = record.find(name);
+    return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+  };
+  return {colour("base"), colour("deep"), colour("light"), colour("accent"), colour("glow")};
+}
+
 // The developer handle's members, by name. Each takes the request's `args` list.
 Answer developerHandle(GameFlow& flow, const std::string& member, const Json& args) {
   const auto arg = [&](std::size_t i) -> const Json* {
@@ -73,6 +88,20 @@ Answer developerHandle(GameFlow& flow, const std::string& member, const Json& ar
   if (member == "inGarden") return value(flow.inGarden);
   if (member == "KEY") return value(saveKey);
   if (member == "garden") return value(gardenJson(flow));
+  if (member == "fx") {
+    // Runs an effect as the services would: kind, palette record, motif, gold.
+    const Json* kind = arg(0);
+    const Json* palette = arg(1);
+    if (!kind || !kind->is_string() || !palette || !palette->is_object() || !flow.effects()) {
+      return Answer::failure("fx needs a kind and a palette record");
+    }
+    const Json* motif = arg(2);
+    const Json* gold = arg(3);
+    flow.effects()->set(kind->get<std::string>(), paletteFrom(*palette),
+                        motif && motif->is_string() ? motif->get<std::string>() : std::string(),
+                        gold && gold->is_boolean() && gold->get<bool>());
+    return value(effectsJson(flow));
+  }
   if (member == "useGarden") {
     const Json* given = arg(0);
     if (!given) return Answer::failure("useGarden needs a seed or a garden record");
@@ -110,6 +139,7 @@ Json gameState(GameFlow& flow) {
       {"quality", flow.frames().quality()},
       {"dpr", flow.frames().dpr()},
       {"selected", flow.scene().selected},
+      {"fx", effectsJson(flow)},
   };
 }
 

@@ -89,6 +89,7 @@ void GameFlow::start() {
   ui_->onMenu = [this] { ui_->showMenu(); };
   // 11. The player services.
   step("services");
+  effects_ = std::make_unique<services::EffectsOverlay>(platform_, layers_);
   if (config_.services) {
     HostRecord host;
     host.addCoins = [this](double coins) {
@@ -421,18 +422,21 @@ void GameFlow::onKeyDown(const std::string& key) {
 
 void GameFlow::onTextInput(const std::string& text) { layers_.textInput(text); }
 
-void GameFlow::onResize(const host::WindowSize&) {
+void GameFlow::onResize(const host::WindowSize& size) {
   frames_->applyResolution();
   ui_->relayout();
+  if (effects_) effects_->size(size.width, size.height);
 }
 
 void GameFlow::onHidden() {
+  if (effects_) effects_->onHidden();
   hiddenSince = platform_.wallClockMs();
   save();
   sound_.stopMusic();
 }
 
 void GameFlow::onVisible() {
+  if (effects_) effects_->onVisible();
   if (hiddenSince == 0) return;
   const double e = (platform_.wallClockMs() - hiddenSince) / 1000;
   hiddenSince = 0;

@@ -14,6 +14,7 @@
 #include "kit/layers.h"
 #include "scene/icons.h"
 #include "scene/scene.h"
+#include "services/effects_overlay.h"
 #include "sound/sound_engine.h"
 #include "ui/format.h"
 #include "ui/interface_controller.h"
@@ -95,6 +96,8 @@ class GameFlow : public host::PlatformEvents {
   std::string todayGiftDay() const;
   ui::DigitGrouping grouping() const;  // the user's digit grouping, for coin amounts
   const scene::Icons& icons() const { return icons_; }
+  // The season effects overlay; none before start().
+  services::EffectsOverlay* effects() { return effects_.get(); }
 
  private:
   void step(std::string_view name);
@@ -113,6 +116,7 @@ class GameFlow : public host::PlatformEvents {
   kit::Layers layers_;
   std::unique_ptr<ui::InterfaceController> ui_;
   std::unique_ptr<FrameDriver> frames_;
+  std::unique_ptr<services::EffectsOverlay> effects_;  // declared last: it leaves layers_ first
 };
 
 }  // namespace sproutle::app

@@ -32,8 +32,7 @@ std::optional<GardenLook> gardenLookFrom(const std::string& itemId, const Palett
 // Colours base, accent and glow. None when any of them is not "#" and six hexadecimal digits.
 std::optional<Ornament> ornamentFrom(const std::string& itemId, const std::string& motif, const Palette& palette);
 
-// Draws one motif centred on (x, y) with size s; supplied by the player services. Until it is set,
-// an ornament shows only its glow.
+// Draws one motif centred on (x, y) with size s (the Scene uses drawMotif unless told otherwise).
 using MotifPainter = std::function<void(host::Canvas& canvas, const std::string& motif, double x, double y,
                                         double s, const std::string& c1, const std::string& c2)>;
 

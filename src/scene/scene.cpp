@@ -6,6 +6,7 @@
 
 #include "scene/colors.h"
 #include "scene/fairy.h"
+#include "scene/motifs.h"
 #include "scene/primitives.h"
 #include "scene/sky.h"
 #include "scene/sprite_blit.h"
@@ -28,7 +29,8 @@ int decorationPosition(std::string_view id) {
 
 }  // namespace
 
-Scene::Scene(RandomSource random, LocalClock clock) : random_(std::move(random)), clock_(std::move(clock)) {}
+Scene::Scene(RandomSource random, LocalClock clock)
+    : random_(std::move(random)), clock_(std::move(clock)), motifPainter_(drawMotif) {}
 
 void Scene::layout(double width, double height, double top, double bottom, double scale) {
   const double band = height - top - bottom;

@@ -67,7 +67,8 @@ class Scene {
   // The art set (none before the first layout).
   const ArtSet* art() const { return art_ ? &*art_ : nullptr; }
 
-  // Who draws ornament motifs; until set, an ornament shows only its glow.
+  // Who draws ornament motifs: the motif drawings by default; without one, an ornament shows only
+  // its glow.
   void setMotifPainter(MotifPainter painter) { motifPainter_ = std::move(painter); }
 
   int cell = 64;

@@ -2,6 +2,8 @@
 // The season effects overlay: motif particles drifting over the whole window, on a layer of their
 // own above the game's layers and below the services panels. Presses pass through it. It runs its
 // own frame callback, apart from the game's frame driver, on the menu and in the garden alike.
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,17 @@ inline constexpr int kEffectsLayer = 12;
 
 class EffectsOverlay {
  public:
+  // One drifting picture. Positions in logical px, speeds in px per second, y downwards.
+  struct Particle {
+    double x = 0, y = 0;
+    double vx = 0, vy = 0;
+    double r = 0;    // half the drawn size
+    double rot = 0;  // radians
+    double vr = 0;   // radians per second
+    int k = 0;       // which sprite
+    double ph = 0;   // phase, seconds
+  };
+
   // Reads the reduced-motion preference once; with it the layer stays hidden for good.
   EffectsOverlay(host::Platform& platform, kit::Layers& layers, int z = kEffectsLayer);
   ~EffectsOverlay();
@@ -34,12 +47,41 @@ class EffectsOverlay {
   int count() const;  // particles running
   bool gold() const { return gold_; }
 
+  // One step of the overlay's own frame callback at monotonic time `t` (ms): moves every particle,
+  // recycles those that left the window and draws the rest.
+  void frame(double t);
+  bool running() const { return listener_.has_value(); }  // the frame callback is registered
+  const std::vector<Particle>& particles() const { return ps_; }
+  const std::vector<host::Image>& sprites() const { return sprites_; }
+  const host::Image& surface() const { return surface_; }  // W x H pixels: logical resolution
+
  private:
-  struct Particle;
-  struct Impl;
+  // Places a new particle: anywhere on the first placement, else just outside its entry edge.
+  Particle spawn(bool first);
+  void makeSprites(const scene::Palette& palette);
+  void stop();
+  void clearSurface();
+  void compose(host::Canvas& canvas) const;
+
+  host::Platform& platform_;
+  kit::Layers& layers_;
+  int z_;
+  bool reduce_;
+  bool hidden_ = false;
   std::string kind_ = "none";
   bool gold_ = false;
-  Impl* impl_ = nullptr;
+  std::vector<Particle> ps_;
+  std::vector<host::Image> sprites_;
+  double last_ = 0;
+  double W_, H_;
+  host::Image surface_;
+  std::unique_ptr<host::Canvas> canvas_;  // draws into surface_
+  // Surface pixels drawn by the last frame: clearing and composing touch only these.
+  struct Box {
+    int x, y, w, h;
+  };
+  std::vector<Box> drawn_;
+  std::optional<host::TimerId> listener_;
 };
 
 }  // namespace sproutle::services

@@ -1,0 +1,222 @@
+#include "services/effects_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "scene/motifs.h"
+
+namespace sproutle::services {
+
+namespace {
+
+constexpr int kSpriteSize = 48;
+constexpr double kSpriteMotifSize = 20;
+constexpr double kMaxParticles = 46;
+constexpr double kAreaPerParticle = 26000;  // square logical px
+constexpr const char* kGoldLight = "#ffe48a";
+constexpr const char* kGoldAccent = "#e0a225";
+
+// How one kind of effect looks and moves. Colours name "L" and "A" (light and accent, or their gold
+// stand-ins), a palette field, or a colour text.
+struct KindLook {
+  std::string_view kind;
+  std::vector<std::string_view> motifs;
+  std::vector<std::string_view> colours;
+  double rFrom, rSpan;  // r = rFrom + rSpan * random
+  bool rises;           // comes in from the bottom and drifts up
+  double vxSpread;      // vx = (random - 0.5) * vxSpread
+  double fixedVy;       // a fixed fall speed, or 0 for 18 to 48 px/s
+  double opacity;
+  bool rocks;  // turns to and fro rather than spinning
+};
+
+const std::vector<KindLook>& kindTable() {
+  static const std::vector<KindLook> table{
+      {"snow", {"snowflake"}, {"L", "A"}, 4, 7, false, 18, 0, 0.8, false},
+      {"petals", {"blossom"}, {"L", "A"}, 6, 7, false, 18, 0, 0.8, false},
+      {"leaves", {"leaf"}, {"base", "accent", "#e8b030"}, 6, 7, false, 18, 0, 0.8, false},
+      {"bats", {"bat", "pumpkin"}, {"#1a1024", "base"}, 8, 8, false, 60, 10, 0.8, true},
+      {"lanterns", {"lantern", "star"}, {"L", "A"}, 9, 8, true, 18, 0, 0.75, true},
+      {"stars", {"star", "crescent"}, {"L", "A"}, 6, 7, false, 18, 0, 0.8, false},
+      {"confetti", {"confetti", "firework"}, {"accent", "glow", "base", "#7ee0a8"}, 6, 7, false, 18, 0, 0.8, false},
+      {"sunbeams", {"sun"}, {"L", "A"}, 10, 14, true, 18, 0, 0.22, false},
+  };
+  return table;
+}
+
+// Any kind outside the table.
+const KindLook kOtherKind{"", {"sun"}, {"L", "A"}, 6, 7, false, 18, 0, 0.8, false};
+
+const KindLook& lookOf(const std::string& kind) {
+  for (const auto& look : kindTable())
+    if (look.kind == kind) return look;
+  return kOtherKind;
+}
+
+std::string colourOf(std::string_view name, const scene::Palette& palette, const std::string& light,
+                     const std::string& accent) {
+  if (name == "L") return light;
+  if (name == "A") return accent;
+  if (name == "base") return palette.base;
+  if (name == "accent") return palette.accent;
+  if (name == "glow") return palette.glow;
+  return std::string(name);
+}
+
+double roundHalfUp(double v) { return std::floor(v + 0.5); }
+
+}  // namespace
+
+EffectsOverlay::EffectsOverlay(host::Platform& platform, kit::Layers& layers, int z)
+    : platform_(platform), layers_(layers), z_(z), reduce_(platform.reducedMotion()) {
+  const host::WindowSize window = platform.windowSize();
+  size(window.width, window.height);
+}
+
+EffectsOverlay::~EffectsOverlay() {
+  stop();
+  layers_.hide(z_);
+}
+
+int EffectsOverlay::count() const { return static_cast<int>(ps_.size()); }
+
+void EffectsOverlay::set(const std::string& kind, const scene::Palette& palette, const std::string&, bool gold) {
+  kind_ = reduce_ ? "none" : kind;
+  gold_ = gold;
+  ps_.clear();
+  stop();
+  clearSurface();
+  if (kind_ == "none") {
+    sprites_.clear();
+    layers_.hide(z_);
+    return;
+  }
+  layers_.showPainter(z_, [this](host::Canvas& canvas, double) { compose(canvas); }, kit::InputRule::None);
+  makeSprites(palette);
+  const double f = kind_ == "sunbeams" ? 0.4 : 1;
+  const int n = static_cast<int>(roundHalfUp(std::min(kMaxParticles, W_ * H_ / kAreaPerParticle) * f));
+  for (int i = 0; i < n; ++i) ps_.push_back(spawn(true));
+  last_ = platform_.monotonicMs();
+  listener_ = platform_.addFrameListener([this](double t) { frame(t); });
+}
+
+// For each motif, a sprite in each colour; colour 2 is always the accent (or its gold).
+void EffectsOverlay::makeSprites(const scene::Palette& palette) {
+  const KindLook& look = lookOf(kind_);
+  const std::string light = gold_ ? kGoldLight : palette.light;
+  const std::string accent = gold_ ? kGoldAccent : palette.accent;
+  sprites_.clear();
+  for (std::string_view motif : look.motifs) {
+    for (std::string_view colour : look.colours) {
+      host::Image sprite(kSpriteSize, kSpriteSize);
+      host::Canvas canvas(sprite);
+      scene::drawMotif(canvas, std::string(motif), kSpriteSize / 2.0, kSpriteSize / 2.0, kSpriteMotifSize,
+                       colourOf(colour, palette, light, accent), accent);
+      sprites_.push_back(std::move(sprite));
+    }
+  }
+}
+
+EffectsOverlay::Particle EffectsOverlay::spawn(bool first) {
+  const KindLook& look = lookOf(kind_);
+  const auto random = [this] { return platform_.random(); };
+  Particle p;
+  p.r = look.rFrom + look.rSpan * random();
+  p.x = random() * W_;
+  if (first) {
+    p.y = random() * H_;
+  } else {
+    p.y = look.rises ? H_ + 20 : -20;
+  }
+  p.vx = (random() - 0.5) * look.vxSpread;
+  if (look.fixedVy > 0) {
+    p.vy = look.fixedVy;
+  } else {
+    p.vy = 18 + 30 * random();
+    if (look.rises) p.vy = -p.vy;
+  }
+  p.rot = 6 * random();
+  p.vr = (random() - 0.5) * 1.5;
+  p.k = static_cast<int>(std::floor(random() * static_cast<double>(sprites_.size())));
+  p.ph = 6 * random();
+  return p;
+}
+
+void EffectsOverlay::frame(double t) {
+  const double dt = std::min(0.05, (t - last_) / 1000);
+  last_ = t;
+  if (hidden_) return;
+  clearSurface();
+  const KindLook& look = lookOf(kind_);
+  host::Canvas& canvas = *canvas_;
+  canvas.setGlobalAlpha(look.opacity);
+  for (Particle& p : ps_) {
+    p.ph += dt;
+    p.x += (p.vx + 12 * std::sin(1.3 * p.ph)) * dt;
+    p.y += p.vy * dt;
+    p.rot += p.vr * dt;
+    if (p.y > H_ + 30 || p.y < -40 || p.x < -40 || p.x > W_ + 40) {
+      p = spawn(false);
+      continue;
+    }
+    const double angle = look.rocks ? 0.2 * std::sin(p.ph) : p.rot;
+    const double c = std::cos(angle), s = std::sin(angle);
+    canvas.setTransform({c, s, -s, c, p.x, p.y});
+    canvas.drawImage(sprites_[p.k], -p.r, -p.r, 2 * p.r, 2 * p.r);
+    // Whatever the turn, the sprite stays within r * sqrt(2) of its centre.
+    const double reach = p.r * std::numbers::sqrt2 + 2;
+    const int left = std::max(0, static_cast<int>(std::floor(p.x - reach)));
+    const int top = std::max(0, static_cast<int>(std::floor(p.y - reach)));
+    const int right = std::min(surface_.width(), static_cast<int>(std::ceil(p.x + reach)));
+    const int bottom = std::min(surface_.height(), static_cast<int>(std::ceil(p.y + reach)));
+    if (right > left && bottom > top) drawn_.push_back({left, top, right - left, bottom - top});
+  }
+  canvas.resetTransform();
+  canvas.setGlobalAlpha(1);
+}
+
+void EffectsOverlay::size(double width, double height) {
+  W_ = width;
+  H_ = height;
+  canvas_.reset();
+  surface_ = host::Image(std::max(1, static_cast<int>(roundHalfUp(width))), std::max(1, static_cast<int>(roundHalfUp(height))));
+  canvas_ = std::make_unique<host::Canvas>(surface_);
+  drawn_.clear();
+}
+
+void EffectsOverlay::onHidden() { hidden_ = true; }
+
+void EffectsOverlay::onVisible() {
+  hidden_ = false;
+  last_ = platform_.monotonicMs();
+}
+
+void EffectsOverlay::stop() {
+  if (!listener_) return;
+  platform_.removeFrameListener(*listener_);
+  listener_.reset();
+}
+
+// Only what the last frame drew can be anything but transparent.
+void EffectsOverlay::clearSurface() {
+  host::Canvas& canvas = *canvas_;
+  canvas.resetTransform();
+  for (const Box& box : drawn_) canvas.clearRect(box.x, box.y, box.w, box.h);
+  drawn_.clear();
+}
+
+// The surface is at logical resolution; the layer's canvas scales it up to the device. Everything
+// outside the boxes the last frame drew is transparent, so only they are composed.
+void EffectsOverlay::compose(host::Canvas& canvas) const {
+  if (drawn_.empty()) return;
+  host::CanvasSaver saved(canvas);
+  canvas.beginPath();
+  for (const Box& box : drawn_) canvas.rect(box.x, box.y, box.w, box.h);
+  canvas.clip();
+  canvas.beginPath();
+  canvas.drawImage(surface_, 0, 0, surface_.width(), surface_.height());
+}
+
+}  // namespace sproutle::services
