@@ -1,5 +1,6 @@
 // sproutle: parses the command line, opens the window (or the headless platform), opens the
 // store and runs the game until the window closes.
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -10,8 +11,10 @@
 #include "app/options.h"
 #include "app/game.h"
 #include "app/game_commands.h"
+#include "app/network_commands.h"
 #include "host/data_dir.h"
 #include "host/headless_platform.h"
+#include "host/http_curl.h"
 #include "host/identity.h"
 #include "host/sdl_platform.h"
 #include "host/store_sqlite.h"
@@ -23,10 +26,29 @@ static_assert(std::string_view(SPROUTLE_VERSION) == host::kVersion, "the build's
 
 namespace {
 
-app::GameConfig gameConfig() {
+// Where the player services live and which certificates are trusted, resolved once at start.
+struct Network {
+  std::string serviceUrl;
+  std::string caFile;
+};
+
+app::GameConfig gameConfig(const app::Options& options, const Network& network, host::HttpClient* http) {
   app::GameConfig config;
   config.siteUrl = SPROUTLE_SITE_URL;
+  config.http = http;
+  config.serviceUrl = network.serviceUrl;
+  config.automated = options.automation;
   return config;
+}
+
+// No client at all when there is no service: a build without one sends nothing anywhere.
+std::unique_ptr<host::CurlHttpClient> httpClient(const Network& network, std::shared_ptr<host::TaskMailbox> mailbox) {
+  if (network.serviceUrl.empty()) return nullptr;
+  host::CurlHttpSettings settings;
+  settings.caFile = network.caFile;
+  settings.userAgent = std::string(host::kProductName) + "/" + host::kVersion;
+  return std::make_unique<host::CurlHttpClient>(
+      settings, [mailbox](std::function<void()> task) { return mailbox->post(std::move(task)); });
 }
 
 double realWallClockMs() {
@@ -34,19 +56,22 @@ double realWallClockMs() {
   return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
 }
 
-int runHeadless(const app::Options& options, host::Store& store) {
+int runHeadless(const app::Options& options, const Network& network, host::Store& store) {
   host::HeadlessOptions headless;
   headless.width = options.width;
   headless.height = options.height;
   headless.scale = options.scale;
   headless.wallStartMs = options.nowMs.value_or(realWallClockMs());
   host::HeadlessPlatform platform(store, headless);
-  app::Game game(platform, gameConfig());
+  // Closing the client (after the game) lets keep-alive requests finish, for at most 2 s.
+  std::unique_ptr<host::CurlHttpClient> http = httpClient(network, platform.mailbox());
+  app::Game game(platform, gameConfig(options, network, http.get()));
 
   if (options.automation) {
     app::AutomationDriver driver;
     app::addWindowCommands(driver, platform);
     app::addGameCommands(driver, game.flow(), platform);
+    app::addNetworkCommands(driver, http.get(), platform.mailbox());
     driver.run(std::cin, std::cout);
   } else {
     platform.advance(host::HeadlessPlatform::kFrameMs);  // one frame, then done
@@ -55,7 +80,7 @@ int runHeadless(const app::Options& options, host::Store& store) {
   return 0;
 }
 
-int runWindow(const app::Options& options, host::Store& store) {
+int runWindow(const app::Options& options, const Network& network, host::Store& store) {
   app::AutomationDriver driver;  // outlives the platform: the stdin reader answers through it
   std::string error;
   std::unique_ptr<host::SdlPlatform> platform =
@@ -64,10 +89,12 @@ int runWindow(const app::Options& options, host::Store& store) {
     std::cerr << "sproutle could not start: " << error << std::endl;
     return 1;
   }
-  app::Game game(*platform, gameConfig());
+  std::unique_ptr<host::CurlHttpClient> http = httpClient(network, platform->mailbox());
+  app::Game game(*platform, gameConfig(options, network, http.get()));
   if (options.automation) {
     app::addWindowCommands(driver, *platform);
     app::addGameCommands(driver, game.flow(), *platform);
+    app::addNetworkCommands(driver, http.get(), platform->mailbox());
     host::SdlPlatform* window = platform.get();
     app::startStdinReader(driver, platform->mailbox(), [window] { window->close(); });
   }
@@ -93,7 +120,16 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  Network network;
+  std::string urlError;
+  network.serviceUrl = app::resolveServiceUrl(options, std::getenv("SPROUTLE_SERVICE_URL"), SPROUTLE_SERVICE_URL, urlError);
+  if (!urlError.empty()) {
+    std::cerr << "sproutle: " << urlError << "\n";
+    return 2;
+  }
+  network.caFile = app::resolveCaFile(options, std::getenv("SPROUTLE_CA_FILE"));
+
   host::registerEmbeddedFonts();  // without them text falls back to the system's sans-serif
   host::SqliteStore store(options.dataDir.empty() ? host::defaultDataDir() : options.dataDir);
-  return options.headless ? runHeadless(options, store) : runWindow(options, store);
+  return options.headless ? runHeadless(options, network, store) : runWindow(options, network, store);
 }

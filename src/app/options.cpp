@@ -103,6 +103,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
          options.dataDir = v;
          return !v.empty();
        }},
+      {"--service-url",
+       [&](const std::string& v) {
+         options.serviceUrl = v;
+         return true;
+       }},
+      {"--ca-file",
+       [&](const std::string& v) {
+         options.caFile = v;
+         return !v.empty();
+       }},
       {"--now",
        [&](const std::string& v) {
          options.nowMs = parseLocalIsoTime(v);
@@ -136,11 +146,27 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   return {options, {}};
 }
 
+std::string resolveServiceUrl(const Options& options, const char* environment, const std::string& buildDefault,
+                              std::string& error) {
+  std::string url = options.serviceUrl ? *options.serviceUrl : environment ? environment : buildDefault;
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  if (!url.empty() && url.rfind("https://", 0) != 0) {
+    error = "the service URL must be an https address: " + url;
+    return {};
+  }
+  return url;
+}
+
+std::string resolveCaFile(const Options& options, const char* environment) {
+  if (!options.caFile.empty()) return options.caFile;
+  return environment ? environment : "";
+}
+
 std::string versionText() { return std::string(host::kProductName) + " " + host::kVersion; }
 
 std::string usageText() {
   return "usage: sproutle [--headless] [--size WxH] [--scale S] [--data-dir DIR] [--now ISO-8601-local]\n"
-         "                [--automation] [--version] [--help]\n"
+         "                [--automation] [--service-url URL] [--ca-file PEM] [--version] [--help]\n"
          "\n"
          "  --headless      no window: virtual time, an offscreen frame (for tests); without\n"
          "                  --automation it draws one frame and exits\n"
@@ -149,6 +175,11 @@ std::string usageText() {
          "  --data-dir DIR  folder of the saved game (default $XDG_DATA_HOME/com.tavimo.sproutle)\n"
          "  --now TIME      local start time, e.g. 2026-04-05T09:30:00 (default: now)\n"
          "  --automation    read JSON commands, one per line, on standard input; answer on standard output\n"
+         "  --service-url URL  base https address of the player services (gems sync, seasons,\n"
+         "                  daily hello); also SPROUTLE_SERVICE_URL; empty: nothing is sent anywhere\n"
+         "                  (default: the build's, set with cmake -DSPROUTLE_SERVICE_URL=...)\n"
+         "  --ca-file PEM   certificate authorities to trust for https instead of the system's;\n"
+         "                  also SPROUTLE_CA_FILE\n"
          "  --version       print the version\n"
          "  --help          print this help\n";
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The command line:
 //   sproutle [--headless] [--size WxH] [--scale S] [--data-dir DIR] [--now ISO-8601-local]
-//            [--automation] [--version] [--help]
+//            [--automation] [--service-url URL] [--ca-file PEM] [--version] [--help]
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +15,8 @@ struct Options {
   std::string dataDir;               // empty: the default data folder
   std::optional<double> nowMs;       // wall-clock start, ms since 1970 UTC
   bool automation = false;
+  std::optional<std::string> serviceUrl;  // player services' base URL; none: environment or build default
+  std::string caFile;                     // PEM bundle trusted for https; empty: environment or system
   bool version = false;
   bool help = false;
 };
@@ -29,6 +31,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 // "2026-04-05", "2026-04-05T09:30", "2026-04-05T09:30:15" or with ".250" seconds, in local time.
 std::optional<double> parseLocalIsoTime(const std::string& text);
+
+// The service base URL in force: --service-url, else SPROUTLE_SERVICE_URL from the environment
+// (even when empty), else the build's default; without a trailing "/". An address that is not
+// https is an error (answered in `error`, the URL then empty).
+std::string resolveServiceUrl(const Options& options, const char* environment, const std::string& buildDefault,
+                              std::string& error);
+// --ca-file, else SPROUTLE_CA_FILE, else empty (the system's bundle).
+std::string resolveCaFile(const Options& options, const char* environment);
 
 std::string usageText();
 std::string versionText();

@@ -15,6 +15,7 @@ struct HttpRequest {
   std::string body;
   bool keepAlive = false;  // may finish while the window closes (given up after at most 2 s)
   bool noCache = false;    // no HTTP cache may answer it
+  double timeoutMs = 0;    // whole request; 0: the client's default (a few minutes)
 };
 
 struct HttpResponse {
@@ -29,6 +30,11 @@ class HttpClient {
  public:
   virtual ~HttpClient() = default;
   virtual void send(HttpRequest request, HttpDone done) = 0;
+  // Requests sent whose completion has not run yet.
+  virtual int pending() const { return 0; }
 };
+
+// Hands a completion to the interface thread; false when it is no longer taken (closing).
+using PostToInterface = std::function<bool(std::function<void()> task)>;
 
 }  // namespace sproutle::host

@@ -1,5 +1,7 @@
 #include "host/task_mailbox.h"
 
+#include <chrono>
+
 namespace sproutle::host {
 
 bool TaskMailbox::post(std::function<void()> task) {
@@ -7,6 +9,7 @@ bool TaskMailbox::post(std::function<void()> task) {
   if (shut_) return false;
   tasks_.push_back(std::move(task));
   if (tasks_.size() == 1) wake_();
+  arrived_.notify_all();
   return true;
 }
 
@@ -17,6 +20,13 @@ void TaskMailbox::runAll() {
     arrived.swap(tasks_);
   }
   for (auto& task : arrived) task();
+}
+
+bool TaskMailbox::waitForTask(double ms) {
+  std::unique_lock lock(mutex_);
+  return arrived_.wait_for(lock, std::chrono::duration<double, std::milli>(ms),
+                           [&] { return !tasks_.empty() || shut_; }) &&
+         !tasks_.empty();
 }
 
 void TaskMailbox::shut() {

@@ -2,12 +2,14 @@
 // Cloud sync of the wallet record with the player key: one request at a time, merged on the
 // interface thread, so that gems are counted once across devices and nothing is lost.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "host/http.h"
 #include "host/store.h"
 #include "services/player_key.h"
+#include "services/sync_rules.h"
 #include "services/wallet_store.h"
 
 namespace sproutle::services {
@@ -46,8 +48,11 @@ class CloudSync {
   RandomBytes randomBytes_;
   CloudSyncSettings settings_;
   CloudSyncHooks hooks_;
+  void answered(const SyncRequest& sent, const host::HttpResponse& response, const std::function<void(SyncResult)>& done);
+
   bool running_ = false;
   std::string lastSig_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // completions after destruction do nothing
 };
 
 }  // namespace sproutle::services

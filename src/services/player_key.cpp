@@ -1,7 +1,10 @@
 #include "services/player_key.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 namespace sproutle::services {
 
@@ -58,6 +61,30 @@ char lookAlikeToKeyCharacter(char c) {
     case 'u': return 'v';
     default: return c;
   }
+}
+
+// Unicode white space beyond ASCII, as UTF-8: next line, no-break space, ogham space mark, the
+// spaces from en quad to hair space, line and paragraph separators, narrow no-break space, medium
+// mathematical space and ideographic space.
+constexpr std::string_view kWideWhiteSpace[] = {
+    "\u0085", "\u00a0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
+    "\u2007", "\u2008", "\u2009", "\u200a", "\u2028", "\u2029", "\u202f", "\u205f", "\u3000"};
+
+// The text with every white-space character written as an ASCII space.
+std::string withAsciiWhiteSpace(const std::string& text) {
+  std::string plain;
+  for (size_t at = 0; at < text.size();) {
+    const std::string_view rest = std::string_view(text).substr(at);
+    const auto wide = std::find_if(std::begin(kWideWhiteSpace), std::end(kWideWhiteSpace),
+                                   [&](std::string_view space) { return rest.substr(0, space.size()) == space; });
+    if (wide != std::end(kWideWhiteSpace)) {
+      plain += ' ';
+      at += wide->size();
+    } else {
+      plain += text[at++];
+    }
+  }
+  return plain;
 }
 
 size_t tavStart(const std::string& text) {
@@ -131,7 +158,7 @@ std::string keyDisplayForm(const std::string& key) {
 }
 
 std::optional<std::string> normaliseTypedKey(const std::string& typed) {
-  std::string lower = typed;
+  std::string lower = withAsciiWhiteSpace(typed);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const size_t tav = tavStart(lower);
   if (tav == std::string::npos) return keyOfCleanedText(lower);

@@ -63,6 +63,7 @@ SyncRequest makeSyncRequest(const WalletRecord& record, const std::string& game,
   const bool join = joinKey.has_value();
   request.joinKey = joinKey;
   request.delta = record.synced && !join ? record.pend : record.gems;
+  request.pend = record.pend;
   request.seq = join ? 1 : record.seq + 1;
   request.body = {{"game", game},
                   {"delta", request.delta},
@@ -90,7 +91,7 @@ std::optional<std::string> mergeSyncReply(host::Store& store, WalletStore& walle
   if (sent.joinKey) adoptJoinedKey(store, *sent.joinKey);
 
   WalletRecord& record = wallet.mutableRecord();
-  record.pend -= sent.delta;
+  record.pend -= sent.pend;
   record.gems = std::max(0LL, *wholeNumber(reply["gems"]) + record.pend);
   record.synced = true;
   record.seq = sent.seq;

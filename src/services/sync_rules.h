@@ -14,6 +14,7 @@ namespace sproutle::services {
 
 struct SyncRequest {
   long long delta = 0;  // gems the service adds to the account
+  long long pend = 0;   // the unreported gems of the record when the request was made
   long long seq = 0;
   std::optional<std::string> joinKey;
   nlohmann::ordered_json body;
@@ -28,8 +29,9 @@ SyncRequest makeSyncRequest(const WalletRecord& record, const std::string& game,
 // A success reply carries a numeric `gems` and a list `inv`; anything else must leave the record as it was.
 bool isMergeableSyncReply(const nlohmann::ordered_json& reply);
 
-// Merges a success reply, in order: the joined key is adopted, then gems with what changed while
-// the request was in flight, the inventory (items unknown to the catalogue dropped), the seasons
+// Merges a success reply, in order: the joined key is adopted, then gems: `pend` falls by the
+// `pend` that went with the request (never by more: a join sends the whole balance, and those gems
+// stay this device's) and what changed while the request was in flight stays in it, the inventory (items unknown to the catalogue dropped), the seasons
 // (larger points, claims united) and a later daily gift; the record is written. Answers the new
 // dirty signature, or none (and nothing changed) for a reply that cannot be merged.
 std::optional<std::string> mergeSyncReply(host::Store& store, WalletStore& wallet, const SyncRequest& sent,

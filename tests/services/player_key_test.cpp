@@ -93,6 +93,13 @@ TEST(TypedKey, NormalisedToTheStoredForm) {
       // A bare key whose own characters begin with "tav".
       {"tav56789abcdefghjk01", "tk_tav56789abcdefghjk01"},
       {"TAV-TAV56-789AB-CDEFG-HJK01", "tk_tav56789abcdefghjk01"},
+      // Unicode white space counts as white space wherever it stands.
+      {"TAV\u00a001234\u00a056789\u00a0ABCDE\u00a0FGHJK", made},     // no-break space
+      {"01234\u200956789\u2009abcde\u2009fghjk", made},             // thin space
+      {"\u3000TAV\u300001234\u300056789-ABCDE-FGHJK\u3000", made},  // ideographic space, also before "TAV"
+      {"TAV-01234-56789\u2028ABCDE-FGHJK", made},                    // line separator
+      {"\u202fTAV-01234-56789-ABCDE-FGHJK", made},                   // narrow no-break space
+      {"TAV-01234-56789-ABCDE-FGHJ\u00e9", std::nullopt},            // a letter that is no space
   };
   for (const auto& c : cases) EXPECT_EQ(normaliseTypedKey(c.typed), c.key) << c.typed;
 }

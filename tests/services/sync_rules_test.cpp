@@ -155,13 +155,51 @@ TEST_F(SyncRulesTest, JoinSendsTheBalanceAsSequenceOneThenTheNextSyncSendsTwo) {
   ASSERT_TRUE(merge(*wallet, join, reply(245)).has_value());
   EXPECT_EQ(store.values().at(kPlayerKeyStoreKey), joined);
   EXPECT_TRUE(isKeyActive(store));
-  // The 40 gems already counted by the old key stay with it: the joined account is told so next time.
-  EXPECT_EQ(wallet->record().pend, -40);
-  EXPECT_EQ(wallet->record().gems, 205);
+  // The whole balance went into the joined account: nothing is left to report, nothing is taken back.
+  EXPECT_EQ(wallet->record().pend, 0);
+  EXPECT_EQ(wallet->record().gems, 245);
 
   const SyncRequest next = request(*wallet);
   EXPECT_EQ(next.seq, 2);
-  EXPECT_EQ(next.delta, -40);
+  EXPECT_EQ(next.delta, 0);
+}
+
+// A device with 100 gems, synced before, joins an account of 50: both end at 150, and gems given
+// or spent while the join is in flight go with the next sync.
+TEST_F(SyncRulesTest, JoinKeepsTheDevicesOwnGems) {
+  const struct {
+    const char* what;
+    long long changedInFlight;
+    long long gemsAfter, pendAfter;
+  } cases[] = {
+      {"nothing changed meanwhile", 0, 150, 0},
+      {"10 gems given meanwhile", 10, 160, 10},
+      {"30 gems spent meanwhile", -30, 120, -30},
+  };
+  for (const auto& c : cases) {
+    store.remove("tavimo.tm.sproutle");
+    auto wallet = open();
+    wallet->give(Reward::ofGems(100));
+    merge(*wallet, request(*wallet), reply(100));
+    ASSERT_EQ(wallet->record().pend, 0);
+
+    long long account = 50;
+    const SyncRequest join = request(*wallet, "tp_abcdefghjkmnpqrstvwxyz01");
+    if (c.changedInFlight > 0) wallet->give(Reward::ofGems(c.changedInFlight));
+    if (c.changedInFlight < 0) ASSERT_TRUE(wallet->spend(-c.changedInFlight));
+    account += join.delta;
+    ASSERT_TRUE(merge(*wallet, join, reply(account)).has_value()) << c.what;
+    EXPECT_EQ(account, 150) << c.what;
+    EXPECT_EQ(wallet->record().gems, c.gemsAfter) << c.what;
+    EXPECT_EQ(wallet->record().pend, c.pendAfter) << c.what;
+
+    const SyncRequest next = request(*wallet);
+    account += next.delta;
+    ASSERT_TRUE(merge(*wallet, next, reply(account)).has_value()) << c.what;
+    EXPECT_EQ(account, c.gemsAfter) << c.what;
+    EXPECT_EQ(wallet->record().gems, c.gemsAfter) << c.what;
+    EXPECT_EQ(wallet->record().pend, 0) << c.what;
+  }
 }
 
 TEST_F(SyncRulesTest, ReplyWithoutNumericGemsOrListInventoryChangesNothing) {
