@@ -80,6 +80,35 @@ TEST_F(OptionsTest, LocalStartTimes) {
   }
 }
 
+// The command line wins over the environment, the environment (even empty) over the build's default.
+TEST(ServiceOptions, ServiceUrlAndCertificateAuthorities) {
+  const struct {
+    std::vector<std::string> args;
+    const char* environment;
+    const char* buildDefault;
+    std::string url, error;
+  } cases[] = {
+      {{}, nullptr, "", "", ""},
+      {{}, nullptr, "https://build.example", "https://build.example", ""},
+      {{}, "https://env.example/", "https://build.example", "https://env.example", ""},
+      {{}, "", "https://build.example", "", ""},
+      {{"--service-url", "https://cli.example//"}, "https://env.example", "", "https://cli.example", ""},
+      {{"--service-url="}, "https://env.example", "https://build.example", "", ""},
+      {{"--service-url", "http://cli.example"}, nullptr, "", "", "the service URL must be an https address: http://cli.example"},
+      {{}, "ftp://env.example", "", "", "the service URL must be an https address: ftp://env.example"},
+  };
+  for (const auto& c : cases) {
+    const Options options = parseOptions(c.args).options.value();
+    std::string error;
+    EXPECT_EQ(resolveServiceUrl(options, c.environment, c.buildDefault, error), c.url);
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_EQ(resolveCaFile(parseOptions({"--ca-file", "a.pem"}).options.value(), "b.pem"), "a.pem");
+  EXPECT_EQ(resolveCaFile(parseOptions({}).options.value(), "b.pem"), "b.pem");
+  EXPECT_EQ(resolveCaFile(parseOptions({}).options.value(), nullptr), "");
+  EXPECT_EQ(parseOptions({"--ca-file="}).error, "bad value for --ca-file: ");
+}
+
 TEST(Version, IsTheProductsVersion) { EXPECT_EQ(versionText(), "sproutle 0.2.4"); }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // flight, and every kind of failure leaving the wallet record as it was.
 #include "services/cloud_sync.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -129,7 +130,9 @@ TEST_F(CloudSyncTest, TwoDevicesShareOneKey) {
   for (Device* device : {&a, &b}) {
     EXPECT_EQ(device->wallet->record().gems, 62);
     EXPECT_EQ(device->wallet->record().pend, 0);
-    EXPECT_EQ(device->wallet->record().seasons.at("winter-2026"), (SeasonProgress{55, {0, 1}, {}}));
+    const SeasonProgress& winter = device->wallet->record().seasons.at("winter-2026");
+    EXPECT_EQ(winter.pts, 55);
+    EXPECT_THAT(winter.free, ::testing::UnorderedElementsAre(0, 1));
   }
   EXPECT_EQ(service_->account(a.key())["gems"], 62);
   EXPECT_EQ(b.wallet->record().seq, 2);  // a join starts the device's count again

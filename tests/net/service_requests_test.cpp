@@ -11,6 +11,7 @@
 #include "host/memory_store.h"
 #include "host/task_mailbox.h"
 #include "net/service_process.h"
+#include "services/day_key.h"
 #include "services/hello.h"
 #include "services/scoped_time_zone.h"
 #include "services/seasons_file.h"

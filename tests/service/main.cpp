@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
 
   server.Post("/api/hello", [&](const httplib::Request& req, httplib::Response& res) {
     record(req);
+    std::this_thread::sleep_for(std::chrono::milliseconds(current().second));
     res.set_content("{}", "application/json");
   });
 
