@@ -32,18 +32,14 @@ struct Network {
   std::string caFile;
 };
 
-app::GameConfig gameConfig(const app::Options& options, const Network& network, host::HttpClient* http) {
+app::GameConfig gameConfig() {
   app::GameConfig config;
   config.siteUrl = SPROUTLE_SITE_URL;
-  config.http = http;
-  config.serviceUrl = network.serviceUrl;
-  config.automated = options.automation;
   return config;
 }
 
-// No client at all when there is no service: a build without one sends nothing anywhere.
+// Every request goes to the service base URL; with none, its users send nothing.
 std::unique_ptr<host::CurlHttpClient> httpClient(const Network& network, std::shared_ptr<host::TaskMailbox> mailbox) {
-  if (network.serviceUrl.empty()) return nullptr;
   host::CurlHttpSettings settings;
   settings.caFile = network.caFile;
   settings.userAgent = std::string(host::kProductName) + "/" + host::kVersion;
@@ -65,7 +61,7 @@ int runHeadless(const app::Options& options, const Network& network, host::Store
   host::HeadlessPlatform platform(store, headless);
   // Closing the client (after the game) lets keep-alive requests finish, for at most 2 s.
   std::unique_ptr<host::CurlHttpClient> http = httpClient(network, platform.mailbox());
-  app::Game game(platform, gameConfig(options, network, http.get()));
+  app::Game game(platform, gameConfig());
 
   if (options.automation) {
     app::AutomationDriver driver;
@@ -90,7 +86,7 @@ int runWindow(const app::Options& options, const Network& network, host::Store& 
     return 1;
   }
   std::unique_ptr<host::CurlHttpClient> http = httpClient(network, platform->mailbox());
-  app::Game game(*platform, gameConfig(options, network, http.get()));
+  app::Game game(*platform, gameConfig());
   if (options.automation) {
     app::addWindowCommands(driver, *platform);
     app::addGameCommands(driver, game.flow(), *platform);

@@ -10,7 +10,6 @@
 #include "app/frame_driver.h"
 #include "app/player_services.h"
 #include "garden/garden.h"
-#include "host/http.h"
 #include "host/platform.h"
 #include "kit/layers.h"
 #include "scene/icons.h"
@@ -29,11 +28,6 @@ inline constexpr double absenceThreshold = 60;  // seconds: shorter absences are
 struct GameConfig {
   std::string siteUrl = "https://tavimo.com";
   PlayerServices* services = nullptr;  // none until the player services exist
-  // The network of the player services: the HTTPS client (none: offline) and the base URL (empty:
-  // nothing is sent anywhere).
-  host::HttpClient* http = nullptr;
-  std::string serviceUrl;
-  bool automated = false;  // driven by an automation driver: the daily hello stays unsent
   // Called with the name of each start-up step as it runs (tests follow the order with it).
   std::function<void(std::string_view step)> trace;
 };
