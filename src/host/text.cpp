@@ -51,6 +51,14 @@ void addAttribute(PangoAttrList* list, PangoAttribute* attribute, size_t start, 
   pango_attr_list_insert(list, attribute);
 }
 
+guint16 channel16(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
+
+void addColour(PangoAttrList* list, const Color& colour, size_t start, size_t end) {
+  addAttribute(list, pango_attr_foreground_new(channel16(colour.r), channel16(colour.g), channel16(colour.b)), start,
+               end);
+  if (colour.a < 1) addAttribute(list, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel16(colour.a))), start, end);
+}
+
 }  // namespace
 
 TextLayout::TextLayout(const std::string& plain, const TextStyle& style)
@@ -67,6 +75,7 @@ TextLayout::TextLayout(const std::vector<TextRun>& runs, const TextStyle& style)
       addAttribute(attributes, pango_attr_weight_new(static_cast<PangoWeight>(kBoldWeight)), start,
                    text.size());
     }
+    if (run.color && text.size() > start) addColour(attributes, *run.color, start, text.size());
   }
   if (style.letterSpacing != 0 && std::isfinite(style.letterSpacing)) {
     addAttribute(attributes, pango_attr_letter_spacing_new(pangoUnits(style.letterSpacing)), 0,

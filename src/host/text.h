@@ -2,6 +2,7 @@
 // Text through Pango with the embedded Fredoka faces: plain text (never markup), rich text with
 // bold runs and line breaks, wrapping, letter spacing and line height.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ bool registerEmbeddedFonts();
 struct TextRun {
   std::string text;
   bool bold = false;
+  std::optional<Color> color{};  // instead of the paint the layout is filled with
 };
 
 struct TextStyle {

@@ -46,6 +46,7 @@ inline Rect unite(Rect a, Rect b) {
 struct TextSpan {
   std::string text{};  // shown as it is: "<" and "&" are never markup; "\n" breaks the line
   bool bold = false;
+  std::optional<Color> color{};  // instead of the text's colour
   bool operator==(const TextSpan&) const = default;
 };
 

@@ -595,6 +595,7 @@ void Layers::compose(host::Canvas& frame) {
       const double cx = (sprite.restFrame.x + sprite.restFrame.w / 2) * scale_;
       const double cy = (sprite.restFrame.y + sprite.restFrame.h / 2) * scale_;
       frame.translate(cx + motion.dx * scale_, cy + motion.dy * scale_);
+      frame.rotate(motion.rotation);
       frame.scale(motion.scale, motion.scale);
       frame.translate(-cx, -cy);
       frame.setGlobalAlpha(std::min(1.0, motion.opacity));

@@ -78,6 +78,9 @@ MotionFrame motionAt(const Animation& a, double elapsedMs) {
     case Motion::FadeIn:
       frame.opacity = std::clamp(a.curve(share), 0.0, 1.0);
       break;
+    case Motion::Spin:
+      frame.rotation = 2 * M_PI * a.curve(share);
+      break;
     case Motion::FadeOut: {
       const double p = a.curve(share);
       frame.opacity = std::clamp(1 - p, 0.0, 1.0);

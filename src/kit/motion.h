@@ -21,6 +21,7 @@ enum class Motion {
   Bob,      // at rest at the start and end, `distance` px up at half time
   FadeIn,   // opacity 0 to 1
   FadeOut,  // opacity 1 to 0 while moving `distance` px down; stays out when done
+  Spin,     // one clockwise turn about the centre per duration
 };
 
 // Plays once from when a box with this id first shows this motion (give a new id to replay it).
@@ -45,6 +46,7 @@ struct Animation {
   static Animation fadeIn(double ms, CubicBezier curve = CubicBezier::ease()) {
     return {Motion::FadeIn, ms, curve, 0, false, 0, 1};
   }
+  static Animation spin(double msPerTurn) { return {Motion::Spin, msPerTurn, CubicBezier::linear(), 0, true, 0, 1}; }
   static Animation fadeOut(double ms, double moveDown = 0, CubicBezier curve = CubicBezier::ease()) {
     return {Motion::FadeOut, ms, curve, 0, false, moveDown, 1};
   }
@@ -55,6 +57,7 @@ struct MotionFrame {
   double opacity = 1;
   double dx = 0, dy = 0;
   double scale = 1;
+  double rotation = 0;   // radians, clockwise, about the centre
   bool running = false;  // still changing (the layer must be redrawn)
 };
 

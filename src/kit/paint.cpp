@@ -361,6 +361,7 @@ void paintBox(const Box& box, host::Canvas& canvas, const PaintOptions& options)
 
   double opacity = s.opacity;
   double dx = s.translateX, dy = s.translateY, scale = s.scale;
+  double rotation = 0;
   double hover = 0;
   bool held = false;
   if (box.button) {
@@ -379,14 +380,16 @@ void paintBox(const Box& box, host::Canvas& canvas, const PaintOptions& options)
     dx += frame.dx;
     dy += frame.dy;
     scale *= frame.scale;
+    rotation = frame.rotation;
   }
   if (opacity <= 0.001 || scale <= 0) return;
 
   host::CanvasSaver saver(canvas);
   canvas.translate(dx, dy);
-  if (scale != 1) {
+  if (scale != 1 || rotation != 0) {
     const double cx = rect.x + rect.w / 2, cy = rect.y + rect.h / 2;
     canvas.translate(cx, cy);
+    canvas.rotate(rotation);
     canvas.scale(scale, scale);
     canvas.translate(-cx, -cy);
   }

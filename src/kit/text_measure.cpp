@@ -15,7 +15,7 @@ std::vector<host::TextRun> runsOf(const Text& text) {
   std::vector<host::TextRun> runs;
   runs.reserve(text.spans.size());
   for (const TextSpan& span : text.spans) {
-    runs.push_back({text.style.capitals ? capitalsOf(span.text) : span.text, span.bold});
+    runs.push_back({text.style.capitals ? capitalsOf(span.text) : span.text, span.bold, span.color});
   }
   return runs;
 }
@@ -25,6 +25,12 @@ std::string layoutKey(const std::vector<host::TextRun>& runs, const host::TextSt
   std::string key;
   for (const host::TextRun& run : runs) {
     key += run.bold ? '\x02' : '\x01';
+    if (run.color) {
+      key += '\x03';
+      for (double v : {run.color->r, run.color->g, run.color->b, run.color->a}) {
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+      }
+    }
     key += std::to_string(run.text.size());
     key += ':';
     key += run.text;
