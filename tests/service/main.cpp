@@ -2,11 +2,16 @@
 // and for playing with a key on one machine.
 //
 //   sproutle-test-service --cert server.pem --key server.key [--port N] [--db FILE] [--seasons FILE]
+//                         [--updates DIR]
 //
 // Prints its base URL ("https://127.0.0.1:PORT") on the first line of standard output. Routes:
 //   POST /api/sync       the cloud sync (accounts by player key)
 //   GET  /seasons.json   the file given with --seasons, read at each request (404 without one)
 //   POST /api/hello      the daily hello, recorded
+//   GET  /updates/sproutle/windows.json   the update manifest DIR/windows.json given with --updates
+//                        (404 without --updates, 204 while the file is missing); recorded with
+//                        its Accept header as type and its User-Agent as body
+//   GET  /updates/files/NAME              the file DIR/NAME (a plain name), recorded
 //   POST /control        {"mode": "normal"|"fail"|"drop"|"broken"|"nogems"|"noinv", "slowMs": N}:
 //                        how /api/sync and /seasons.json answer from now on ("fail": 500 and
 //                        nothing applied; "drop", "broken", "nogems", "noinv": the sync is
@@ -39,7 +44,7 @@ struct Switches {
 };
 
 struct Settings {
-  std::string cert, key, db = ":memory:", seasons;
+  std::string cert, key, db = ":memory:", seasons, updates;
   int port = 0;
 };
 
@@ -50,6 +55,7 @@ bool parse(int argc, char** argv, Settings& settings) {
     else if (name == "--key") settings.key = value;
     else if (name == "--db") settings.db = value;
     else if (name == "--seasons") settings.seasons = value;
+    else if (name == "--updates") settings.updates = value;
     else if (name == "--port") settings.port = std::stoi(value);
     else return false;
   }
@@ -77,7 +83,7 @@ void dropAfterAFewBytes(httplib::Response& res) {
 int main(int argc, char** argv) {
   Settings settings;
   if (!parse(argc, argv, settings)) {
-    std::cerr << "usage: sproutle-test-service --cert PEM --key PEM [--port N] [--db FILE] [--seasons FILE]\n";
+    std::cerr << "usage: sproutle-test-service --cert PEM --key PEM [--port N] [--db FILE] [--seasons FILE] [--updates DIR]\n";
     return 2;
   }
   Accounts accounts(settings.db);
@@ -133,6 +139,35 @@ int main(int argc, char** argv) {
     }
     if (mode == "drop") return dropAfterAFewBytes(res);
     res.set_content(body, "application/json");
+  });
+
+  server.Get("/updates/sproutle/windows.json", [&](const httplib::Request& req, httplib::Response& res) {
+    {
+      std::lock_guard lock(accountsMutex);
+      accounts.record(req.path, req.get_header_value("Accept"), req.get_header_value("User-Agent"));
+    }
+    if (settings.updates.empty()) {
+      res.status = 404;
+      return;
+    }
+    bool found = false;
+    const std::string body = readFile(settings.updates + "/windows.json", found);
+    if (!found) {
+      res.status = 204;
+      return;
+    }
+    res.set_content(body, "application/json");
+  });
+
+  server.Get(R"(/updates/files/([A-Za-z0-9][A-Za-z0-9._-]*))", [&](const httplib::Request& req, httplib::Response& res) {
+    record(req);
+    bool found = false;
+    const std::string body = settings.updates.empty() ? "" : readFile(settings.updates + "/" + req.matches[1].str(), found);
+    if (!found) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(body, "application/octet-stream");
   });
 
   server.Post("/api/hello", [&](const httplib::Request& req, httplib::Response& res) {

@@ -2,43 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "update/mailbox.h"
 #include "update_fixtures.h"
 
 namespace sproutle::update {
 namespace {
 
 using namespace testing;
-
-// The interface thread's mailbox, as a test sees it: tasks posted from the worker wait here.
-class Mailbox {
- public:
-  bool post(std::function<void()> task) {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-    arrived_.notify_all();
-    return true;
-  }
-  // Runs the next task once it has arrived; false when none came within a generous bound.
-  bool runNext() {
-    std::unique_lock lock(mutex_);
-    if (!arrived_.wait_for(lock, std::chrono::seconds(30), [this] { return !tasks_.empty(); })) return false;
-    std::function<void()> task = std::move(tasks_.front());
-    tasks_.pop_front();
-    lock.unlock();
-    task();
-    return true;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable arrived_;
-  std::deque<std::function<void()>> tasks_;
-};
 
 class OneRequestAtATime : public host::HttpClient {
  public:
