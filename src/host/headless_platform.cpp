@@ -41,10 +41,10 @@ std::uint64_t HeadlessPlatform::firstFrameAfter(double monotonicMs) const {
 int HeadlessPlatform::advance(double ms) {
   if (advancing_ || closed_) return 0;  // a callback cannot move time from inside a step
   advancing_ = true;
-  mailbox_->runAll();
   double target = monotonicMs_ + std::max(0.0, ms);
   int frames = 0;
   while (!closed_) {
+    mailbox_->runAll();  // network completions that arrived meanwhile, before the next step
     std::optional<double> timerDue = timers_.nextDue();
     bool timerInWindow = timerDue && *timerDue <= target;
     bool frameInWindow = shown_ && frameTime(nextFrame_) <= target;

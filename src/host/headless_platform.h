@@ -68,7 +68,7 @@ class HeadlessPlatform : public Platform, public DrivenWindow {
   void resize(double width, double height, double scale) override;
   std::string writeScreenshot(const std::string& path) const override;
 
-  // Work posted from other threads (network completions) runs on the next advance(), first.
+  // Work posted from other threads (network completions) runs during advance(), before each step.
   std::shared_ptr<TaskMailbox> mailbox() const { return mailbox_; }
 
   // For tests.
