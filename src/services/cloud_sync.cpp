@@ -29,11 +29,11 @@ void CloudSync::sync(std::optional<std::string> joinKey, bool keepAlive, std::fu
   };
   const bool join = joinKey.has_value();
   if (running_ || (!join && !isKeyActive(store_))) return offline();
-  if (!settings_.http || settings_.baseUrl.empty()) return offline();
-  // Made when first needed, also by the first sync after `makekey`.
+  // Made when first needed (the first sync after `makekey`), also when no request can go.
   const std::string player = join ? std::string() : playerKey(store_, randomBytes_);
   const std::string device = deviceId(store_, randomBytes_);
   if ((!join && player.empty()) || device.empty()) return offline();
+  if (!settings_.http || settings_.baseUrl.empty()) return offline();
 
   running_ = true;
   SyncRequest sent = makeSyncRequest(wallet_.record(), settings_.game, player, device, joinKey);

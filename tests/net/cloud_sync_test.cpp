@@ -217,6 +217,8 @@ TEST_F(CloudSyncTest, NothingSentWithoutAnActiveKeyOrAService) {
   }
   settle();
   EXPECT_EQ(syncBodies().size(), before);
+  EXPECT_TRUE(inactive.key().empty());
+  EXPECT_TRUE(isPlayerKey(noService.key()));  // the key tab shows a key even without a service
 }
 
 // Whatever goes wrong, the wallet record stays byte for byte as it was and the next sync sends the
