@@ -1,15 +1,18 @@
 #pragma once
 // Whether the user asked the desktop to reduce motion.
-#include <string_view>
+#include <optional>
 
 namespace sproutle::host {
 
-// Linux: GNOME's org.gnome.desktop.interface enable-animations set to false. No answer (no
-// gsettings, no schema, or no reply within a fraction of a second) means motion is not reduced.
+// Linux: the desktop's org.gnome.desktop.interface enable-animations switched off, read through
+// GSettings. No session bus, no such schema or no such key means motion is not reduced.
 // Windows: the "Show animations in Windows" setting switched off.
 bool systemPrefersReducedMotion();
 
-// Reads the output of `gsettings get org.gnome.desktop.interface enable-animations`.
-bool animationsSwitchedOff(std::string_view gsettingsOutput);
+#ifndef _WIN32
+// A boolean desktop setting, or nothing when its schema or key is not installed (GSettings would
+// abort the program on either, so both are looked up first).
+std::optional<bool> readDesktopSetting(const char* schemaId, const char* key);
+#endif
 
 }  // namespace sproutle::host

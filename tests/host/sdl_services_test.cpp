@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "host/os_random.h"
-#include "host/reduced_motion.h"
 #include "host/sdl_audio.h"
 #include "host/sdl_keys.h"
 
@@ -30,14 +29,6 @@ TEST(KeyName, NamesTheGameReads) {
       {SDLK_LCTRL, KMOD_LCTRL, "Control"},
   };
   for (const Case& c : cases) EXPECT_EQ(keyName(c.key, c.modifiers), c.name) << c.name;
-}
-
-TEST(ReducedMotion, OnlyAnExplicitFalseReducesMotion) {
-  const std::pair<const char*, bool> cases[] = {
-      {"false\n", true}, {"  false  ", true}, {"true\n", false}, {"", false},
-      {"No such schema “org.gnome.desktop.interface”\n", false}, {"falsehood", false},
-  };
-  for (const auto& [output, reduced] : cases) EXPECT_EQ(animationsSwitchedOff(output), reduced) << output;
 }
 
 TEST(OsRandom, FillsEveryByteAndDiffersBetweenCalls) {
