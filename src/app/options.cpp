@@ -88,6 +88,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       {"--automation", &options.automation},
       {"--version", &options.version},
       {"--help", &options.help},
+      {"-h", &options.help},
   };
   const std::map<std::string, Setter> valued = {
       {"--size", [&](const std::string& v) { return parseSize(v, options); }},
@@ -181,7 +182,7 @@ std::string usageText() {
          "  --ca-file PEM   certificate authorities to trust for https instead of the system's;\n"
          "                  also SPROUTLE_CA_FILE\n"
          "  --version       print the version\n"
-         "  --help          print this help\n";
+         "  -h, --help      print this help\n";
 }
 
 }  // namespace sproutle::app

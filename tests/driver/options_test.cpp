@@ -41,6 +41,7 @@ TEST_F(OptionsTest, AcceptedCommandLines) {
 
   EXPECT_TRUE(parseOptions({"--version"}).options->version);
   EXPECT_TRUE(parseOptions({"--help"}).options->help);
+  EXPECT_TRUE(parseOptions({"-h"}).options->help);
   EXPECT_EQ(parseOptions({"--size=1120X1800"}).options->width, 1120);
 }
 
