@@ -3,7 +3,8 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 ARGS ?=
 
-.PHONY: setup configure build run test bench artsheet clean
+.PHONY: setup configure build run test bench package artsheet clean
+.DEFAULT_GOAL := build
 
 setup:
 	@scripts/setup.sh
@@ -22,6 +23,10 @@ test: build
 
 bench: build
 	@set -e; for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+# A .deb of the game in $(BUILD)/, with its dependencies read from the binary.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 artsheet: build
 	$(BUILD)/artsheet $(BUILD)/artsheet.png

@@ -10,6 +10,8 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsodium-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xdotool imagemagick sox ca-certificates minisign nsis openssl
+  libglib2.0-dev gsettings-desktop-schemas
+  dpkg-dev file desktop-file-utils appstream man-db
 )
 
 missing=()
