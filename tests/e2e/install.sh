@@ -3,7 +3,7 @@
 # the drawing, the manual page renders and lists every option, the data folder and the variables.
 set -u
 bin=$1
-out=$2/e2e-install
+out=$(realpath -m "$2")/e2e-install
 build=$(dirname "$bin")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 rm -rf "$out"

@@ -4,7 +4,7 @@
 # dpkg-shlibdeps reads from the binary.
 set -u
 bin=$1
-out=$2/e2e-package
+out=$(realpath -m "$2")/e2e-package
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=$(dirname "$bin")
 fail() { echo "FAIL: $*"; exit 1; }
@@ -44,9 +44,10 @@ field() { sed -n "s/^ $1: //p" "$out/info.txt"; }
 [ "$(field Version)" = 0.2.4 ] || fail "package version: $(field Version)"
 [ "$(field Section)" = games ] || fail "package section: $(field Section)"
 depends=$(field Depends)
+depends_names=$(echo "$depends" | tr ',' '\n' | sed 's/ *(.*//; s/^ *//')
 for library in libc6 libstdc++6 libsdl2-2.0-0 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 libfontconfig1 \
   libglib2.0-0 libsqlite3-0; do
-  echo "$depends" | grep -qE "(^|, )$library( |,|$)" || fail "Depends lacks $library: $depends"
+  grep -qxF "$library" <<<"$depends_names" || fail "Depends lacks $library: $depends"
 done
 echo "$depends" | grep -qiE 'gtest|gmock|benchmark' && fail "Depends names a test library: $depends"
 
