@@ -12,6 +12,7 @@
 #include "app/game.h"
 #include "app/game_commands.h"
 #include "app/network_commands.h"
+#include "app/save_transfer.h"
 #include "host/data_dir.h"
 #include "host/headless_platform.h"
 #include "host/http_curl.h"
@@ -127,5 +128,11 @@ int main(int argc, char** argv) {
 
   host::registerEmbeddedFonts();  // without them text falls back to the system's sans-serif
   host::SqliteStore store(options.dataDir.empty() ? host::defaultDataDir() : options.dataDir);
+  if (store.refused()) {
+    std::cerr << "sproutle could not start: " << store.openError() << std::endl;
+    return 1;
+  }
+  if (!options.exportSave.empty()) return app::exportSave(store, options.exportSave, realWallClockMs(), std::cout, std::cerr);
+  if (!options.importSave.empty()) return app::importSave(store, options.importSave, realWallClockMs(), std::cout, std::cerr);
   return options.headless ? runHeadless(options, network, store) : runWindow(options, network, store);
 }

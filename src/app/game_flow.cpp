@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <utility>
 
 #include "app/save_record.h"
 #include "ui/format.h"
@@ -38,7 +40,8 @@ GameFlow::GameFlow(host::Platform& platform, sound::SoundEngine& sound, GameConf
       sound_(sound),
       config_(std::move(config)),
       scene_([&platform] { return platform.random(); }, [&platform] { return platform.localNow(); }),
-      layers_([&platform] { return platform.monotonicMs(); }) {}
+      layers_([&platform] { return platform.monotonicMs(); }),
+      saves_(platform.store(), std::cerr) {}
 
 GameFlow::~GameFlow() { platform_.setEvents(nullptr); }
 
@@ -70,7 +73,9 @@ void GameFlow::start() {
   frames_->applyResolution();
   // 4-7. The save record, the settings, the garden and the gift day.
   step("load");
-  const auto record = loadSaveRecord(platform_.store());
+  const LoadedSave loaded = saves_.load();
+  const auto& record = loaded.record;
+  restoredFrom_ = loaded.backupDay;
   settings = record ? record->settings : ui::Settings{};
   garden = record ? garden::Garden(record->garden) : garden::Garden(seedFromClock());
   giftDay = record ? record->gift : std::string();
@@ -93,7 +98,7 @@ void GameFlow::start() {
   if (config_.services) {
     HostRecord host;
     host.addCoins = [this](double coins) {
-      garden.s.coins += coins;
+      garden.s.coins = garden::addAmount(garden.s.coins, coins);
       save();
     };
     host.apply = [](const std::string&, const std::string&) {};
@@ -192,7 +197,7 @@ void GameFlow::gift() {
   if (giftDay == today) return;
   giftDay = today;
   const double amount = garden::fairyGift(garden.s.level);
-  garden.s.coins += amount;
+  garden.s.coins = garden::addAmount(garden.s.coins, amount);
   save();
   sound_.play("coin");
   ui_->giftReady = false;
@@ -317,8 +322,12 @@ void GameFlow::afterAction() {
 }
 
 void GameFlow::welcomeBack(double seconds) {
+  const std::string restoredFrom = std::exchange(restoredFrom_, {});
+  const std::string restoredLine =
+      "Your last save could not be read, so your garden comes from the backup of " + restoredFrom + ".";
   if (seconds < absenceThreshold) {
     garden.tick(std::max(0.0, seconds));
+    if (!restoredFrom.empty()) ui_->note("Welcome back!", restoredLine, "basket");
     return;
   }
   const garden::AwayResult r = garden.away(seconds);
@@ -337,13 +346,15 @@ void GameFlow::welcomeBack(double seconds) {
     body.push_back({" plants are ready to harvest.", false});
   }
   if (seconds > r.seconds) body.push_back({"\n(Gardens grow for up to 8 hours while you are away.)", false});
+  if (!restoredFrom.empty()) body.push_back({"\n" + restoredLine, false});
   afterAction();
   ui_->note("Welcome back!", std::move(body), r.harvests > 0 ? "fairy" : "basket");
 }
 
 void GameFlow::save() {
   if (noSave) return;
-  writeSaveRecord(platform_.store(), garden, platform_.wallClockMs(), giftDay, settings);
+  const double now = platform_.wallClockMs();
+  saves_.save(saveRecordText(garden, now, giftDay, settings), backupDayOf(now), now);
 }
 
 void GameFlow::skipTime(double seconds) {

@@ -9,6 +9,7 @@
 
 #include "app/frame_driver.h"
 #include "app/player_services.h"
+#include "app/save_keeper.h"
 #include "garden/garden.h"
 #include "host/platform.h"
 #include "kit/layers.h"
@@ -116,6 +117,8 @@ class GameFlow : public host::PlatformEvents {
   kit::Layers layers_;
   std::unique_ptr<ui::InterfaceController> ui_;
   std::unique_ptr<FrameDriver> frames_;
+  SaveKeeper saves_;
+  std::string restoredFrom_;  // day of the backup loaded in place of an unreadable save, until the note shows it
   std::unique_ptr<services::EffectsOverlay> effects_;  // declared last: it leaves layers_ first
 };
 

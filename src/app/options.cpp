@@ -114,6 +114,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
          options.caFile = v;
          return !v.empty();
        }},
+      {"--export-save",
+       [&](const std::string& v) {
+         options.exportSave = v;
+         return !v.empty();
+       }},
+      {"--import-save",
+       [&](const std::string& v) {
+         options.importSave = v;
+         return !v.empty();
+       }},
       {"--now",
        [&](const std::string& v) {
          options.nowMs = parseLocalIsoTime(v);
@@ -141,6 +151,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (!setter->second(*value)) return {std::nullopt, "bad value for " + name + ": " + *value};
   }
+  if (!options.exportSave.empty() && !options.importSave.empty()) {
+    return {std::nullopt, "--export-save and --import-save cannot be used together"};
+  }
   if (options.scale != 1 && !options.headless) {
     return {std::nullopt, "--scale needs --headless (a real window takes the display's scale)"};
   }
@@ -167,7 +180,8 @@ std::string versionText() { return std::string(host::kProductName) + " " + host:
 
 std::string usageText() {
   return "usage: sproutle [--headless] [--size WxH] [--scale S] [--data-dir DIR] [--now ISO-8601-local]\n"
-         "                [--automation] [--service-url URL] [--ca-file PEM] [--version] [--help]\n"
+         "                [--automation] [--service-url URL] [--ca-file PEM] [--export-save FILE]\n"
+         "                [--import-save FILE] [--version] [--help]\n"
          "\n"
          "  --headless      no window: virtual time, an offscreen frame (for tests); without\n"
          "                  --automation it draws one frame and exits\n"
@@ -181,6 +195,9 @@ std::string usageText() {
          "                  (default: the build's, set with cmake -DSPROUTLE_SERVICE_URL=...)\n"
          "  --ca-file PEM   certificate authorities to trust for https instead of the system's;\n"
          "                  also SPROUTLE_CA_FILE\n"
+         "  --export-save FILE  write the saved garden to FILE (JSON) and exit\n"
+         "  --import-save FILE  replace the saved garden with FILE and exit; a file that is not a\n"
+         "                  readable saved garden changes nothing\n"
          "  --version       print the version\n"
          "  -h, --help      print this help\n";
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The command line:
 //   sproutle [--headless] [--size WxH] [--scale S] [--data-dir DIR] [--now ISO-8601-local]
-//            [--automation] [--service-url URL] [--ca-file PEM] [--version] [--help]
+//            [--automation] [--service-url URL] [--ca-file PEM] [--export-save FILE]
+//            [--import-save FILE] [--version] [--help]
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct Options {
   bool automation = false;
   std::optional<std::string> serviceUrl;  // player services' base URL; none: environment or build default
   std::string caFile;                     // PEM bundle trusted for https; empty: environment or system
+  std::string exportSave;  // a file to write the saved garden to, instead of playing
+  std::string importSave;  // a file to take the saved garden from, instead of playing
   bool version = false;
   bool help = false;
 };

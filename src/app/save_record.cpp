@@ -11,6 +11,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Only the fields a save record has are read; the garden's own bounds come with `gardenShape`.
+const garden::JsonField settingsFields[] = {{"sound", nullptr}, {"music", nullptr}};
+const garden::JsonShape settingsShape = garden::JsonShape::object(settingsFields);
+const garden::JsonField recordFields[] = {{"v", nullptr},
+                                          {"garden", &garden::gardenShape},
+                                          {"lastSeen", nullptr},
+                                          {"gift", nullptr},
+                                          {"settings", &settingsShape}};
+const garden::JsonShape recordShape = garden::JsonShape::object(recordFields);
+
 bool isVersionOne(const Json& v) { return v.is_number() && v.get<double>() == 1; }
 
 bool holdsAGarden(const Json& record) {
@@ -36,7 +46,7 @@ ui::Settings settingsOf(const Json& record) {
 }  // namespace
 
 std::optional<SaveRecord> parseSaveRecord(std::string_view text) {
-  const Json record = Json::parse(text, nullptr, false);
+  const Json record = garden::parseBounded(text, recordShape);
   if (record.is_discarded() || !record.is_object()) return std::nullopt;
   auto version = record.find("v");
   if (version == record.end() || !isVersionOne(*version) || !holdsAGarden(record)) return std::nullopt;

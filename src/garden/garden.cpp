@@ -122,15 +122,15 @@ bool Garden::harvest(int i, bool automatic) {
   const Plant& crop = *plot.plant;
   const double paid = harvestCoins(crop, perk("soil"));
 
-  s.coins += paid;
-  s.earned += paid;
-  s.total += 1;
+  s.coins = addAmount(s.coins, paid);
+  s.earned = addAmount(s.earned, paid);
+  s.total = addAmount(s.total, 1);
   auto counted = std::find_if(s.harvested.begin(), s.harvested.end(),
                               [&](const HarvestCount& h) { return h.plant == crop.id; });
   if (counted == s.harvested.end())
     s.harvested.push_back({std::string(crop.id), 1});
   else
-    counted->count += 1;
+    counted->count = addAmount(counted->count, 1);
 
   plot = Plot{};
   countDelivery(crop.id);
@@ -163,7 +163,7 @@ void Garden::announceCompleteOrders() {
 }
 
 void Garden::addXp(double n) {
-  s.xp += n;
+  s.xp = addAmount(s.xp, n);
   while (s.level < maxLevel && s.xp >= levelCurve(s.level)) {
     s.xp -= levelCurve(s.level);
     s.level += 1;

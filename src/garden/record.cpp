@@ -1,35 +1,43 @@
 // The Garden record in its stored JSON form, and how a damaged record is read.
 //
 // The save loader accepts any record whose `v` is 1 and whose `garden` is present, so the garden
-// part may be damaged in every way. It is read so that everything that can be trusted is kept and
-// every rule of the garden can rely on the record's types and ranges:
+// part may be damaged in every way, or written to hurt. It is read so that everything that can be
+// trusted is kept and every rule of the garden can rely on the record's types, sizes and ranges.
 //
+// While parsing (`gardenShape`, with `parseBounded`), so that no text costs more than its length:
+// - only the known fields of the garden, plots, requests and wants are read; others are dropped;
+// - `plots`: the first 20 entries; `orders`: the first 8; `wants`: the first 2 of each request;
+//   `decor`: the first 64 entries;
+// - `perks` and `harvested`: only catalogue upgrade ids and plant ids are read as keys;
+// - texts longer than 256 bytes (a villager name, a plant id) read as missing.
+//
+// Then each value:
 // - `garden` that is not an object: read as an object without fields.
 // - `plots` missing or not a list: the four starting plots (9, 10, 13, 14), empty, so the garden is
-//   playable. A list is read entry by entry: entries past the 20th are ignored, missing ones are
-//   locked; an object is an owned plot, anything else (null, a number, text) a locked one.
+//   playable. A list is read entry by entry: missing entries are locked; an object is an owned plot,
+//   anything else (null, a number, text) a locked one.
 // - A plot whose `plant` is not a plant id of the catalogue (unknown text, a number, missing) is an
 //   empty plot; the plant it names cannot be grown or harvested by any rule.
-// - `grown`: a number, held between 0 and the plant's grow; anything else 0. `water`: a number of 0
-//   or more, anything else 0; an empty plot always has 0 of both.
-// - Whole-number counters (`coins`, `xp`, `total`, `earned`, request `coins` and `xp`, `harvested`
-//   counts): a finite number of 0 or more, rounded down to a whole number; a negative one is 0;
-//   anything else 0.
+// - `grown`: a number, held between 0 and the plant's grow; anything else 0. `water`: a number held
+//   between 0 and the longest watering (150 s), anything else 0; an empty plot always has 0 of both.
+// - Amounts (`coins`, `xp`, `total`, `earned`, request `coins` and `xp`, `harvested` counts): a
+//   finite number, rounded down to a whole number and held between 0 and 2^53 - 1; anything else 0.
 // - `level`: a number rounded down and held between 1 and 30; anything else 1.
-// - `perks`: only catalogue upgrade ids with a number, held between 0 and the upgrade's max; other
-//   entries are dropped, and anything but an object is no perks.
-// - `orders`: only objects are requests. A want is kept when its `plant` is a catalogue plant and its
-//   `n` a number of 1 or more; `got` is held between 0 and `n`. A request without any kept want is
-//   dropped; `id` defaults to 0 and `who` to empty text. Anything but a list is no requests. (The
-//   Garden built from the record lets go of extra requests and draws the missing ones.)
+// - `perks`: catalogue upgrade ids with a number, held between 0 and the upgrade's max; anything but
+//   an object is no perks.
+// - `orders`: only objects are requests. A want is kept when its `plant` is a catalogue plant not
+//   already wanted by the request and its `n` a number of 1 or more (held at 10000); `got` is held
+//   between 0 and `n`. A request without any kept want is dropped; `who` defaults to empty text.
+//   Anything but a list is no requests. (The Garden built from the record lets go of extra
+//   requests and draws the missing ones.)
+// - Request ids: a whole number from 1 to `bounds::largestRequestId` that no earlier request has is
+//   kept; any other id (missing, shared, too large) is replaced by a fresh one from `nextId`.
+// - `nextId`: a whole number, raised above every request id so ids are never reused.
 // - `decor`: only catalogue decoration ids, each once, in their order.
-// - `harvested`: only catalogue plant ids with a count.
 // - `lastSeed`: a catalogue plant id, else "moonbell".
-// - `time`, `fairyT`: finite numbers of 0 or more, else 0.
-// - `nextId`: a whole number of 1 or more, raised above every request id so ids are never reused.
+// - `time`, `fairyT`: finite numbers held between 0 and 2^53 - 1, else 0.
 // - `rng`: any number, cut to a whole number and taken modulo 2^32 (-1 reads as 4294967295);
 //   anything else 0.
-// - Numbers are held below 2^53 where they become integers (ids, counts), so nothing overflows.
 #include "garden/record.h"
 
 #include <algorithm>
@@ -43,7 +51,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr double largestExactWhole = 9007199254740992.0;  // 2^53
+constexpr double longestWatering = baseWaterTime * (1 + upgrades[0].max);
 
 const Json& field(const Json& object, const char* name) {
   static const Json missing;
@@ -62,7 +70,7 @@ std::optional<double> numberOf(const Json& value) {
 
 double amountOf(const Json& value) {
   const auto x = numberOf(value);
-  return x ? std::clamp(*x, 0.0, std::numeric_limits<double>::max()) : 0;
+  return x ? std::clamp(*x, 0.0, bounds::largestAmount) : 0;
 }
 
 double wholeAmountOf(const Json& value) { return std::floor(amountOf(value)); }
@@ -89,7 +97,7 @@ std::optional<Plot> plotOf(const Json& value) {
   plot.plant = plantOf(field(value, "plant"));
   if (plot.plant) {
     plot.grown = std::min(amountOf(field(value, "grown")), plot.plant->grow);
-    plot.water = amountOf(field(value, "water"));
+    plot.water = std::min(amountOf(field(value, "water")), longestWatering);
   }
   return plot;
 }
@@ -110,7 +118,7 @@ std::optional<Want> wantOf(const Json& value) {
   if (!plant || !n || *n < 1) return std::nullopt;
   Want want;
   want.plant = std::string(plant->id);
-  want.n = static_cast<int>(std::min(std::floor(*n), 1e9));
+  want.n = static_cast<int>(std::min(std::floor(*n), double{bounds::largestWant}));
   want.got = static_cast<int>(wholeBetween(field(value, "got"), 0, want.n, 0));
   return want;
 }
@@ -120,15 +128,38 @@ std::optional<Request> requestOf(const Json& value) {
   Request request;
   const Json& wants = field(value, "wants");
   if (wants.is_array())
-    for (const Json& entry : wants)
-      if (auto want = wantOf(entry)) request.wants.push_back(*want);
+    for (const Json& entry : wants) {
+      auto want = wantOf(entry);
+      const auto sameCrop = [&](const Want& kept) { return want && kept.plant == want->plant; };
+      if (want && std::none_of(request.wants.begin(), request.wants.end(), sameCrop)) request.wants.push_back(*want);
+    }
   if (request.wants.empty()) return std::nullopt;
-  request.id = wholeBetween(field(value, "id"), -largestExactWhole, largestExactWhole, 0);
+  // 0 marks an id to be replaced (see requestsOf).
+  request.id = wholeBetween(field(value, "id"), 0, static_cast<double>(bounds::largestRequestId) + 1, 0);
+  if (request.id > bounds::largestRequestId) request.id = 0;
   const Json& who = field(value, "who");
   request.who = who.is_string() ? who.get<std::string>() : "";
   request.coins = wholeAmountOf(field(value, "coins"));
   request.xp = wholeAmountOf(field(value, "xp"));
   return request;
+}
+
+// Requests keep their ids when they are usable and unique; the others get fresh ones after the
+// highest kept id, so no two requests share an id and `nextId` stays above them all.
+void requestsOf(const Json& value, const Json& storedNextId, GardenRecord& record) {
+  if (value.is_array())
+    for (const Json& entry : value)
+      if (auto request = requestOf(entry)) record.orders.push_back(std::move(*request));
+  std::vector<std::int64_t> kept;
+  for (Request& request : record.orders) {
+    if (std::find(kept.begin(), kept.end(), request.id) != kept.end()) request.id = 0;
+    if (request.id != 0) kept.push_back(request.id);
+  }
+  const std::int64_t highest = kept.empty() ? 0 : *std::max_element(kept.begin(), kept.end());
+  record.nextId = std::max<std::int64_t>(wholeBetween(storedNextId, 1, static_cast<double>(bounds::largestRequestId), 1),
+                                         highest + 1);
+  for (Request& request : record.orders)
+    if (request.id == 0) request.id = record.nextId++;
 }
 
 std::vector<Perk> perksOf(const Json& value) {
@@ -187,7 +218,36 @@ Json requestJson(const Request& request) {
   return out;
 }
 
+bool isPlantId(std::string_view id) { return findPlant(id) != nullptr; }
+bool isUpgradeId(std::string_view id) { return findUpgrade(id) != nullptr; }
+
+const JsonField plotFields[] = {{"plant", nullptr}, {"grown", nullptr}, {"water", nullptr}};
+const JsonShape plotShape = JsonShape::object(plotFields);
+const JsonShape plotsShape = JsonShape::list(plotSlots, &plotShape);
+const JsonShape perksShape = JsonShape::map(isUpgradeId);
+const JsonShape harvestedShape = JsonShape::map(isPlantId);
+const JsonField wantFields[] = {{"plant", nullptr}, {"n", nullptr}, {"got", nullptr}};
+const JsonShape wantShape = JsonShape::object(wantFields);
+const JsonShape wantsShape = JsonShape::list(bounds::wantsPerRequest, &wantShape);
+const JsonField requestFields[] = {
+    {"id", nullptr}, {"who", nullptr}, {"wants", &wantsShape}, {"coins", nullptr}, {"xp", nullptr}};
+const JsonShape requestShape = JsonShape::object(requestFields);
+const JsonShape ordersShape = JsonShape::list(bounds::requestsRead, &requestShape);
+const JsonShape decorShape = JsonShape::list(bounds::decorEntriesRead);
+const JsonField gardenFields[] = {
+    {"v", nullptr},        {"plots", &plotsShape}, {"coins", nullptr},    {"xp", nullptr},
+    {"level", nullptr},    {"perks", &perksShape}, {"orders", &ordersShape}, {"decor", &decorShape},
+    {"harvested", &harvestedShape}, {"total", nullptr}, {"earned", nullptr}, {"lastSeed", nullptr},
+    {"time", nullptr},     {"fairyT", nullptr},    {"nextId", nullptr},   {"rng", nullptr}};
+
 }  // namespace
+
+const JsonShape gardenShape = JsonShape::object(gardenFields);
+
+double addAmount(double total, double amount) {
+  if (!std::isfinite(amount)) return total;
+  return std::clamp(total + amount, 0.0, bounds::largestAmount);
+}
 
 Json toJson(const GardenRecord& record) {
   Json plots = Json::array();
@@ -226,10 +286,7 @@ GardenRecord gardenRecordFromJson(const Json& json) {
   record.xp = wholeAmountOf(field(json, "xp"));
   record.level = static_cast<int>(wholeBetween(field(json, "level"), 1, maxLevel, 1));
   record.perks = perksOf(field(json, "perks"));
-  const Json& orders = field(json, "orders");
-  if (orders.is_array())
-    for (const Json& entry : orders)
-      if (auto request = requestOf(entry)) record.orders.push_back(std::move(*request));
+  requestsOf(field(json, "orders"), field(json, "nextId"), record);
   record.decor = decorOf(field(json, "decor"));
   record.harvested = harvestedOf(field(json, "harvested"));
   record.total = wholeAmountOf(field(json, "total"));
@@ -238,9 +295,6 @@ GardenRecord gardenRecordFromJson(const Json& json) {
   record.lastSeed = std::string(lastSeed ? lastSeed->id : plants[0].id);
   record.time = amountOf(field(json, "time"));
   record.fairyT = amountOf(field(json, "fairyT"));
-  std::int64_t highestId = 0;
-  for (const Request& request : record.orders) highestId = std::max(highestId, request.id);
-  record.nextId = std::max(wholeBetween(field(json, "nextId"), 1, largestExactWhole, 1), highestId + 1);
   record.rng = generatorStateOf(field(json, "rng"));
   return record;
 }

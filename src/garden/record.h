@@ -9,9 +9,30 @@
 #include <string_view>
 #include <vector>
 
+#include "garden/bounded_json.h"
 #include "garden/catalogue.h"
 
 namespace sproutle::garden {
+
+// Bounds of a stored record. The rules make every list small and every count far smaller than
+// these; a stored value beyond them can only come from a damaged or hostile text.
+namespace bounds {
+// Coins, experience, counters and rewards stay below 2^53, where doubles still count in ones and
+// every number format holds them; sums that would pass it stop there.
+inline constexpr double largestAmount = 9007199254740991.0;  // 2^53 - 1
+inline constexpr std::size_t requestsRead = 8;               // a garden keeps at most 3
+inline constexpr std::size_t wantsPerRequest = 2;
+inline constexpr int largestWant = 10000;  // the rules ask for at most 144 of a crop
+inline constexpr std::size_t decorEntriesRead = 64;
+// Request ids stay below this; a record with ids at or above it, or sharing one, gets fresh ids.
+// The room above it lets ids count on for billions of requests.
+inline constexpr std::int64_t largestRequestId = (std::int64_t{1} << 53) - (std::int64_t{1} << 32);
+}  // namespace bounds
+
+// `total` + `amount`, held between 0 and the largest amount; an amount that is not a finite number
+// changes nothing. Every sum of coins, experience and counters goes through it, so none becomes
+// infinite or loses its ones.
+double addAmount(double total, double amount);
 
 struct Plot {
   const Plant* plant = nullptr;  // nullptr: an empty plot
@@ -79,5 +100,8 @@ nlohmann::ordered_json toJson(const GardenRecord& record);
 // Reads any JSON value as a Garden record; damaged or missing parts get the safe readings listed at
 // the top of record.cpp. (A Garden restored from it also tops its requests up to the due count.)
 GardenRecord gardenRecordFromJson(const nlohmann::ordered_json& json);
+
+// The parts of a stored Garden record worth reading, for `parseBounded`.
+extern const JsonShape gardenShape;
 
 }  // namespace sproutle::garden

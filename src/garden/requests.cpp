@@ -83,8 +83,8 @@ bool Garden::claim(std::int64_t id) {
   if (found == s.orders.end() || !orderDone(*found)) return false;
   const auto position = found - s.orders.begin();
   const Request claimed = *found;
-  s.coins += claimed.coins;
-  s.earned += claimed.coins;
+  s.coins = addAmount(s.coins, claimed.coins);
+  s.earned = addAmount(s.earned, claimed.coins);
   addXp(claimed.xp);  // may append the third request, so the position is kept as an index
   s.orders[position] = newOrder();
   return true;

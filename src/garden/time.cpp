@@ -9,7 +9,7 @@ namespace sproutle::garden {
 void Garden::tick(double dt) {
   // A step that is not a finite time of 0 or more would poison the saved clock and timers.
   if (!std::isfinite(dt) || dt < 0) return;
-  s.time += dt;
+  s.time = addAmount(s.time, dt);
 
   // Each plot grows at the speed it had when the step began, even when its watering runs out midway.
   const double sprinklers = 1 + 0.1 * perk("sprinkler");

@@ -63,6 +63,10 @@ std::string createPrivateFolder(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return "cannot read " + path + ": " + std::strerror(errno);
   if (!S_ISDIR(info.st_mode)) return path + " is not a folder";
+  // The saved game and the player's key are owner-only: a folder of the user's that others may
+  // reach is tightened (a read-only file system that refuses it still lets the game read).
+  // A folder of someone else's is left as it is.
+  if (info.st_uid == geteuid() && (info.st_mode & 077) != 0) chmod(path.c_str(), info.st_mode & 0700);
   return {};
 }
 

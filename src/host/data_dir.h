@@ -8,8 +8,8 @@ namespace sproutle::host {
 // Windows: %LOCALAPPDATA%\com.tavimo.sproutle.
 std::string defaultDataDir();
 
-// Creates the folder and any missing parents, owner-only (0700). Empty answer on success,
-// otherwise what went wrong.
+// Creates the folder and any missing parents, owner-only (0700); an existing folder of the user's
+// loses any access for others. Empty answer on success, otherwise what went wrong.
 std::string createPrivateFolder(const std::string& path);
 
 }  // namespace sproutle::host

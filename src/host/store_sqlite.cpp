@@ -16,13 +16,26 @@
 namespace sproutle::host {
 namespace {
 
-// The file will hold the player's key, an account secret: owner-only from its first byte.
-std::string createPrivateFile(const std::string& path) {
+// The file will hold the player's key, an account secret: owner-only from its first byte. A
+// symbolic link in its place is refused: following it would change and fill some other file.
+std::string createPrivateFile(const std::string& path, bool& refused) {
 #ifdef _WIN32
   (void)path;
+  (void)refused;
   return {};
 #else
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  for (const char* journal : {"-wal", "-shm"}) {
+    struct stat info {};
+    if (lstat((path + journal).c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      refused = true;
+      return path + journal + " is a symbolic link; the store is not opened through it";
+    }
+  }
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0 && errno == ELOOP) {
+    refused = true;
+    return path + " is a symbolic link; the store is not opened through it";
+  }
   if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
   bool tightened = fchmod(fd, 0600) == 0;
   int chmodErrno = errno;
@@ -65,9 +78,10 @@ SqliteStore::~SqliteStore() { closeAll(); }
 std::string SqliteStore::open(const std::string& folder) {
   if (std::string error = createPrivateFolder(folder); !error.empty()) return error;
   std::string path = folder + "/" + kFileName;
-  if (std::string error = createPrivateFile(path); !error.empty()) return error;
+  if (std::string error = createPrivateFile(path, refused_); !error.empty()) return error;
 
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     return db_ ? lastError() : "cannot open " + path;
   }
   sqlite3_busy_timeout(db_, 250);

@@ -14,7 +14,8 @@ namespace sproutle::host {
 
 class SqliteStore : public Store {
  public:
-  // Creates the folder (0700) and the file (0600) when missing.
+  // Creates the folder (0700) and the file (0600) when missing; tightens an existing folder of the
+  // user's to 0700. A symbolic link at the file's name is refused, never followed.
   explicit SqliteStore(const std::string& folder);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
@@ -25,6 +26,9 @@ class SqliteStore : public Store {
   bool isOpen() const { return db_ != nullptr; }
   // Why the store could not open (empty when it is open).
   const std::string& openError() const { return openError_; }
+  // The store refused to open a file that is not its own (a symbolic link): the program must not
+  // start on it.
+  bool refused() const { return refused_; }
 
   StoreRead read(const std::string& key) override;
   StoreStatus write(const std::string& key, const std::string& value) override;
@@ -42,6 +46,7 @@ class SqliteStore : public Store {
   sqlite3_stmt* removeStatement_ = nullptr;
   sqlite3_stmt* keysStatement_ = nullptr;
   std::string openError_;
+  bool refused_ = false;
 };
 
 }  // namespace sproutle::host

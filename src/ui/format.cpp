@@ -1,5 +1,6 @@
 #include "ui/format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -39,10 +40,16 @@ std::string wholeText(double value) { return roundedText(value, 0); }
 
 }  // namespace
 
+long long groupableWhole(double value) {
+  constexpr double largest = 9007199254740991.0;  // 2^53 - 1
+  if (std::isnan(value)) return 0;
+  return static_cast<long long>(std::round(std::clamp(value, -largest, largest)));
+}
+
 std::string shortNumber(double value, const DigitGrouping& grouping) {
   if (value >= 1'000'000) return roundedText(value / 1'000'000, value < 10'000'000 ? 1 : 0) + "M";
   if (value >= 10'000) return roundedText(value / 1'000, value < 100'000 ? 1 : 0) + "k";
-  return grouping(static_cast<long long>(std::round(std::max(0.0, value))));
+  return grouping(groupableWhole(std::max(0.0, value)));
 }
 
 std::string shortDuration(double seconds) {

@@ -10,6 +10,10 @@ namespace sproutle::ui {
 // Writes a whole number with the user's digit grouping (the platform's groupLocale).
 using DigitGrouping = std::function<std::string(long long)>;
 
+// A count as the digit grouping takes it: rounded, and held within ±(2^53 - 1), so no stored
+// number, however large, makes an undefined conversion (a NaN reads as 0).
+long long groupableWhole(double value);
+
 // Coin amounts: in full with grouping below 10,000, "12.3k" from 10,000, "1.2M" from 1,000,000.
 std::string shortNumber(double value, const DigitGrouping& grouping);
 

@@ -154,7 +154,7 @@ Box howAndSettings() {
 
 Box statsLine(const ViewContext& view) {
   const auto& s = view.garden.s;
-  std::string line = view.grouping(static_cast<long long>(s.total)) + " harvests \u00b7 " + view.coins(s.earned) +
+  std::string line = view.grouping(groupableWhole(s.total)) + " harvests \u00b7 " + view.coins(s.earned) +
                      " coins earned \u00b7 " + std::to_string(s.decor.size()) + " decorations";
   return kit::text(std::move(line), look::centred(textStyle(13, 600, palette::muted)));
 }

@@ -1,11 +1,7 @@
-// libFuzzer harness for stored save texts: load, restore, a minute of play, the bot, a catch-up and
-// the save again. It is a .cc file so the normal test build leaves it alone; build it by hand:
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
-//     tests/fuzz/save_record_fuzz.cc src/app/save_record.cpp src/garden/*.cpp -o build-fuzz/save_record_fuzz
-//   build-fuzz/save_record_fuzz -max_total_time=120 CORPUS_DIR
-//
-// Saves from the game ("sproutle.save.v1" values) make a good starting corpus.
+// libFuzzer harness for stored save texts: load, restore, a minute of play, the bot, a claim, a
+// catch-up and the save again. The harnesses of this folder are .cc files, so the normal test
+// build leaves them alone; `make fuzz` builds them with clang (cmake/fuzz.cmake) and runs each.
+// Inputs that ever failed are rows of tests/garden/fuzz_regressions_test.cpp.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -22,6 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int second = 0; second < 60; ++second) g.tick(1);
   for (int i = 0; i < garden::plotSlots; ++i) g.timeLeft(i);
   garden::botStep(g);
+  for (const auto& request : g.s.orders) {
+    const auto id = request.id;
+    if (garden::Garden::orderDone(request) && !g.claim(id)) std::abort();  // a complete request can be claimed
+    break;
+  }
+  for (std::size_t i = 0; i < g.s.orders.size(); ++i)
+    for (std::size_t j = i + 1; j < g.s.orders.size(); ++j)
+      if (g.s.orders[i].id == g.s.orders[j].id) std::abort();  // no two requests share an id
   g.away(size * 7.0);
   const std::string saved = app::saveRecordText(g, 1.7e12, record->gift, record->settings);
   const auto again = app::parseSaveRecord(saved);

@@ -44,7 +44,7 @@ TEST(DamagedRecord, SafeReadings) {
          EXPECT_EQ(r.xp, 0);
          EXPECT_EQ(r.level, 30);
          EXPECT_EQ(r.total, 3);
-         EXPECT_EQ(r.earned, 1e300);
+         EXPECT_EQ(r.earned, bounds::largestAmount) << "amounts stay below 2^53";
        }},
       {R"({"level":0,"perks":{"fairy":9,"can":-2,"moon":3,"soil":"x","sprinkler":2}})",
        [](const GardenRecord& r) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "host/temp_folder.h"
@@ -85,6 +87,41 @@ TEST(SqliteStore, FolderAndFileAreOwnerOnly) {
   EXPECT_EQ(permissionsOf(folder), 0700u);
   EXPECT_EQ(permissionsOf(folder + "/store.sqlite3"), 0600u);
   EXPECT_EQ(permissionsOf(folder + "/store.sqlite3-wal"), 0600u);
+}
+
+TEST(SqliteStore, AnOpenFolderOfTheUsersIsTightened) {
+  TempFolder temp;
+  const std::string folder = temp.sub("data");
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(temp.path().c_str(), 0755), 0);
+  SqliteStore store(folder);
+  ASSERT_TRUE(store.isOpen()) << store.openError();
+  EXPECT_EQ(permissionsOf(folder), 0700u);
+  EXPECT_EQ(permissionsOf(temp.path().string()), 0755u) << "only the data folder itself is changed";
+}
+
+TEST(SqliteStore, ASymbolicLinkAtTheStoresNameIsRefusedAndItsTargetUntouched) {
+  for (const char* linked : {"store.sqlite3", "store.sqlite3-wal"}) {
+    SCOPED_TRACE(linked);
+    TempFolder temp;
+    const std::string folder = temp.sub("data");
+    std::filesystem::create_directory(folder);
+    const std::string target = temp.sub("elsewhere.txt");
+    std::ofstream(target) << "not yours";
+    ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+    std::filesystem::create_symlink(target, folder + "/" + linked);
+
+    SqliteStore store(folder);
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_TRUE(store.refused());
+    EXPECT_NE(store.openError().find("symbolic link"), std::string::npos) << store.openError();
+    EXPECT_FALSE(store.write("k", "v").ok);
+    EXPECT_EQ(permissionsOf(target), 0644u);
+    std::ifstream in(target);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "not yours");
+  }
 }
 
 TEST(SqliteStore, FolderThatCannotBeCreatedGivesErrorValues) {
