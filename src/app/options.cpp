@@ -195,9 +195,11 @@ std::string usageText() {
          "                  (default: the build's, set with cmake -DSPROUTLE_SERVICE_URL=...)\n"
          "  --ca-file PEM   certificate authorities to trust for https instead of the system's;\n"
          "                  also SPROUTLE_CA_FILE\n"
-         "  --export-save FILE  write the saved garden to FILE (JSON) and exit\n"
-         "  --import-save FILE  replace the saved garden with FILE and exit; a file that is not a\n"
-         "                  readable saved garden changes nothing\n"
+         "  --export-save FILE\n"
+         "                  write the saved garden to FILE (its JSON text) and exit\n"
+         "  --import-save FILE\n"
+         "                  make FILE the saved garden and exit; a file that is not a readable\n"
+         "                  saved garden changes nothing\n"
          "  --version       print the version\n"
          "  -h, --help      print this help\n";
 }

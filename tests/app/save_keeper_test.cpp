@@ -68,7 +68,8 @@ TEST(SaveKeeper, ARejectedRecordIsSetAsideAndTheNewestReadableBackupLoaded) {
     EXPECT_EQ(setAside[0], "sproutle.save.v1.rejected.001773133200000") << "named by the time it was set aside";
     EXPECT_EQ(store.values().at(setAside[0]), damaged) << "byte for byte";
     EXPECT_EQ(store.values().at(saveKey), recordText(8, 801));
-    EXPECT_EQ(std::count(log.str().begin(), log.str().end(), '\n'), 1) << log.str();
+    const std::string said = log.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(log.str().find(setAside[0]), std::string::npos);
 
     keeper.save(recordText(8, 802), "2026-03-10", kStartMs + 5000);

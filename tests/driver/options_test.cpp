@@ -43,6 +43,10 @@ TEST_F(OptionsTest, AcceptedCommandLines) {
   EXPECT_TRUE(parseOptions({"--help"}).options->help);
   EXPECT_TRUE(parseOptions({"-h"}).options->help);
   EXPECT_EQ(parseOptions({"--size=1120X1800"}).options->width, 1120);
+  EXPECT_EQ(parseOptions({"--export-save", "out.json"}).options->exportSave, "out.json");
+  EXPECT_EQ(parseOptions({"--import-save=in.json"}).options->importSave, "in.json");
+  EXPECT_NE(usageText().find("--export-save FILE"), std::string::npos);
+  EXPECT_NE(usageText().find("--import-save FILE"), std::string::npos);
 }
 
 TEST_F(OptionsTest, RefusedCommandLinesSayWhy) {
@@ -57,6 +61,8 @@ TEST_F(OptionsTest, RefusedCommandLinesSayWhy) {
       {{"--headless", "--scale", "two"}, "bad value for --scale: two"},
       {{"--scale", "2"}, "--scale needs --headless (a real window takes the display's scale)"},
       {{"--data-dir="}, "bad value for --data-dir: "},
+      {{"--export-save"}, "--export-save needs a value"},
+      {{"--export-save", "a", "--import-save", "b"}, "--export-save and --import-save cannot be used together"},
       {{"--now", "yesterday"}, "bad value for --now: yesterday"},
       {{"--now", "2026-13-01"}, "bad value for --now: 2026-13-01"},
       {{"--headless=yes"}, "--headless takes no value"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host/platform.h"
 
 namespace sproutle::ui {
@@ -39,6 +41,15 @@ TEST(ShortNumber, GroupingComesFromTheLocaleOnlyBelowTenThousand) {
   EXPECT_EQ(shortNumber(12345, german), "12.3k") << "the decimal point is always a point";
   EXPECT_EQ(shortNumber(2500000, german), "2.5M");
   EXPECT_EQ(calls, 1);
+}
+
+// The menu's statistics line groups counts that a damaged save may have made huge.
+TEST(GroupableWhole, HugeAndOddValuesStayWithinWhatGroupingTakes) {
+  EXPECT_EQ(groupableWhole(1e308), 9007199254740991LL);
+  EXPECT_EQ(groupableWhole(-1e308), -9007199254740991LL);
+  EXPECT_EQ(groupableWhole(INFINITY), 9007199254740991LL);
+  EXPECT_EQ(groupableWhole(NAN), 0);
+  EXPECT_EQ(groupableWhole(41.5), 42);
 }
 
 TEST(ShortDuration, Table) {
