@@ -143,7 +143,9 @@ TEST(LoaderBounds, HugeNumbersPlayAndSaveWithoutNulls) {
       const std::string saved = app::saveRecordText(g, 1765900000000, "", {});
       Json again = Json::parse(saved)["garden"];
       for (const auto& plot : again["plots"]) {
-        if (plot.is_object()) EXPECT_TRUE(plot["grown"].is_number() && plot["water"].is_number()) << saved;
+        if (plot.is_object()) {
+          EXPECT_TRUE(plot["grown"].is_number() && plot["water"].is_number()) << saved;
+        }
       }
       again.erase("plots");
       EXPECT_EQ(again.dump().find("null"), std::string::npos) << saved;
