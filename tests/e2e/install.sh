@@ -71,9 +71,13 @@ for option in $("$bin" --help | grep -oE '^  -[^ ]*( --[a-z-]+)?' | tr -d ','); 
   grep -qF -- "$option" "$out/man.txt" || fail "the manual page lacks $option"
 done
 grep -qF 'com.tavimo.sproutle/store.sqlite3' "$out/man.txt" || fail "the manual page lacks the data folder"
-# Every variable the program reads is described.
-for variable in XDG_DATA_HOME $(grep -rhoE '"SPROUTLE_[A-Z_]+"' "$source_dir/src" | tr -d '"' | sort -u); do
+# Every variable the program reads is described, and every one described is read.
+read_variables=$(grep -rhoE '"SPROUTLE_[A-Z_]+"' "$source_dir/src" | tr -d '"' | sort -u)
+for variable in XDG_DATA_HOME $read_variables; do
   grep -qE "^ +$variable\$" "$out/man.txt" || fail "the manual page does not describe $variable"
+done
+for variable in $(grep -oE '^ +SPROUTLE_[A-Z_]+$' "$out/man.txt" | tr -d ' '); do
+  grep -qxF "$variable" <<<"$read_variables" || fail "the manual page describes $variable, which the program never reads"
 done
 
 echo "ok: $(echo "$actual" | wc -l) files installed and checked"
