@@ -182,6 +182,20 @@ struct PlannedPiece {
   bool withChildren = true;
 };
 
+// A root that only arranges its children and covers the window with one plain colour (a dimming
+// backdrop): the colour is laid over the frame when composed, without an image of its own.
+std::optional<Color> washOf(const Box& root, Rect window) {
+  const Style& s = root.style;
+  const Color* colour = std::get_if<Color>(&s.fill);
+  if (!colour || !isPlainContainer(root) || s.border.any() || !s.shadows.empty() || s.highlight.width > 0 ||
+      s.capsule || !(s.radii == Corners{}) || s.backdropBlur > 0 || !std::holds_alternative<std::monostate>(root.content)) {
+    return std::nullopt;
+  }
+  const Rect& f = root.frame;
+  if (f.x > window.x || f.y > window.y || f.right() < window.right() || f.bottom() < window.bottom()) return std::nullopt;
+  return *colour;
+}
+
 // A layer whose root only arranges its children is cached child by child.
 std::vector<PlannedPiece> planPieces(const Box& root, Rect window, double scale,
                                      const std::unordered_set<const Box*>& sprites) {
@@ -192,7 +206,7 @@ std::vector<PlannedPiece> planPieces(const Box& root, Rect window, double scale,
     if (!deviceRectOf(area, scale).empty()) plan.push_back({&box, area, withChildren});
   };
   if (isPlainContainer(root)) {
-    if (drawsItself(root)) add(root, ownInkBounds(root), false);
+    if (drawsItself(root) && !washOf(root, window)) add(root, ownInkBounds(root), false);
     for (const Box& child : root.children) add(child, inkBounds(child), true);
   } else {
     add(root, inkBounds(root), true);
@@ -248,6 +262,7 @@ struct Layers::Layer {
     double radius = 0;
   };
   std::vector<Blur> blurs;
+  std::optional<Color> wash;  // the root's plain colour over the whole window, laid on when composed
 };
 
 Layers::Layers(std::function<double()> clock) : clock_(std::move(clock)) {}
@@ -480,6 +495,7 @@ void Layers::redraw(Layer& layer) {
     return true;
   });
 
+  layer.wash = washOf(root, window);
   for (const PlannedPiece& planned : planPieces(root, window, scale_, spriteBoxes)) {
     Layer::Piece piece{planned.box, planned.withChildren, surfaceFor(planned.area, scale_, blank)};
     const PaintOptions options{&layer.live, false, &spriteBoxes, planned.withChildren};
@@ -513,6 +529,7 @@ bool Layers::adoptNewTree(Layer& layer) {
     layer.pieces[i].box = plan[i].box;
     layer.pieces[i].withChildren = plan[i].withChildren;
   }
+  layer.wash = washOf(root, window);
   return true;
 }
 
@@ -580,6 +597,11 @@ void Layers::compose(host::Canvas& frame) {
     }
 
     for (const Layer::Blur& blur : layer.blurs) blurBehind(frame, blur.rect, blur.radius, scale_);
+    if (layer.wash) {
+      host::CanvasSaver washSaver(frame);
+      frame.setFillStyle(host::Paint{*layer.wash});
+      frame.fillRect(0, 0, width_ * scale_, height_ * scale_);
+    }
     for (const Layer::Piece& piece : layer.pieces) frame.drawImage(piece.surface.image, piece.surface.x, piece.surface.y);
     for (const Layer::Sprite& sprite : layer.sprites) {
       if (!sprite.surface.image.valid()) continue;

@@ -4,6 +4,7 @@
 // update notice. The controller fills a ServicesView and shows what these answer.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ inline constexpr int kNoticeLayer = 60;
 using ItemTilePainter = std::function<host::Image(const CatalogueItem& item, double logicalSize)>;
 using SeasonTilePainter = std::function<host::Image(const SeasonEntry& season, double logicalSize)>;
 
+// Tiles painted for earlier builds, kept for later ones: a tile's art depends only on the item (or
+// season), its size and the display scale. Keep one for as long as the painters stay the same.
+class TileCache;
+
 struct ServicesView {
   double width = 560, height = 900;  // the window, logical pixels
   std::string title = "sproutle";    // the host's title
@@ -51,8 +56,11 @@ struct ServicesView {
   bool keyActive = false;
   std::string keyDisplay;  // "TAV-XXXXX-…" of this device's key
 
+  // Painters are called when a tile first shows on screen, which may be after the build: they must
+  // stay callable while the tree is shown. Tiles below the fold are never painted.
   ItemTilePainter itemTile;
   SeasonTilePainter seasonTile;
+  std::shared_ptr<TileCache> tileCache;  // optional: without one, every build paints its tiles anew
 };
 
 // Ids of boxes the controller reaches after a build.

@@ -131,6 +131,31 @@ TEST_F(LayersTest, AnimationPlaysOnlyForNewIds) {
   EXPECT_LT(frame.pixel(25, 30).a, 0.05);
 }
 
+// A root covering the window with one colour is laid over the frame as it is, and what it holds
+// lies above it, also after its tree is replaced by one with another colour.
+TEST_F(LayersTest, WindowWashUnderItsChildren) {
+  auto tree = [](const char* wash) {
+    return column({Box().size(50, 50).fill("#ff0000").key("panel")}).size(200, 200).fill(wash);
+  };
+  layers.show(kAbove, tree("#0000ff80"), InputRule::Window);
+  host::Image frame = compose();
+  EXPECT_NEAR(frame.pixel(150, 150).b, 1, 0.01);
+  EXPECT_NEAR(frame.pixel(150, 150).a, 0.5, 0.01);
+  EXPECT_NEAR(frame.pixel(25, 25).r, 1, 0.01);
+  EXPECT_NEAR(frame.pixel(25, 25).a, 1, 0.01);
+  layers.show(kAbove, tree("#00ff00"), InputRule::Window);
+  frame = compose();
+  EXPECT_NEAR(frame.pixel(150, 150).g, 1, 0.01);
+  EXPECT_NEAR(frame.pixel(25, 25).r, 1, 0.01);
+}
+
+TEST(Motion, SpinTurnsOnceClockwisePerDurationForever) {
+  const Animation spin = Animation::spin(1000);
+  EXPECT_NEAR(motionAt(spin, 250).rotation, M_PI / 2, 1e-6);
+  EXPECT_NEAR(motionAt(spin, 1750).rotation, 1.5 * M_PI, 1e-6);
+  EXPECT_TRUE(motionAt(spin, 5000).running);
+}
+
 TEST_F(LayersTest, FadeOutEndsInvisible) {
   layers.show(kAbove, column({Box().size(50, 50).fill("#ffffff").key("t").animate(Animation::fadeOut(400, 8))}),
               InputRule::None);

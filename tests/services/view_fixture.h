@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/box.h"
+#include "scene/motifs.h"
 #include "services/calendar.h"
 #include "services/season_refresh.h"
 #include "services/services_view.h"
@@ -15,17 +16,16 @@
 
 namespace sproutle::services::testing {
 
-// A tile of the palette's base colour with its accent in the middle, at twice the logical size.
-inline host::Image plainTile(const Palette& palette, double logicalSize) {
+// The item tile painted at twice its logical size, as the controller paints it at scale 2.
+inline host::Image paintedTile(const Palette& palette, const std::string& motif, const std::string& style,
+                               double logicalSize) {
   const int side = static_cast<int>(logicalSize * 2);
   host::Image image(side, side);
   host::Canvas canvas(image);
-  canvas.setFillStyle(palette.base);
-  canvas.fillRect(0, 0, side, side);
-  canvas.setFillStyle(palette.accent);
-  canvas.beginPath();
-  canvas.arc(side / 2.0, side / 2.0, side * 0.22, 0, 6.2832);
-  canvas.fill();
+  canvas.scale(2, 2);
+  scene::drawItemTile(canvas, logicalSize, logicalSize,
+                      scene::Palette{palette.base, palette.deep, palette.light, palette.accent, palette.glow}, motif,
+                      style);
   return image;
 }
 
@@ -69,8 +69,12 @@ class ViewFixture {
     v.shopTab = std::move(shopTab);
     v.keyActive = keyActive;
     v.keyDisplay = "TAV-7K3QZ-M9XWP-2HDRT-B4NVC";
-    v.itemTile = [](const CatalogueItem& item, double size) { return plainTile(item.palette, size); };
-    v.seasonTile = [](const SeasonEntry& season, double size) { return plainTile(season.palette, size); };
+    v.itemTile = [](const CatalogueItem& item, double size) {
+      return paintedTile(item.palette, item.motif, item.style, size);
+    };
+    v.seasonTile = [](const SeasonEntry& season, double size) {
+      return paintedTile(season.palette, season.motif, "season", size);
+    };
     return v;
   }
 

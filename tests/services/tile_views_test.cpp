@@ -1,0 +1,99 @@
+// Tiles are painted when they first show, once per tree, and kept across builds in a tile cache.
+#include <gtest/gtest.h>
+
+#include "kit/layers.h"
+#include "services/services_view.h"
+#include "services/tile_cache.h"
+#include "view_fixture.h"
+
+namespace sproutle::services::testing {
+namespace {
+
+struct CountingPainter {
+  int painted = 0;
+  ItemTilePainter painter() {
+    return [this](const CatalogueItem& item, double size) {
+      ++painted;
+      return paintedTile(item.palette, item.motif, item.style, size);
+    };
+  }
+};
+
+int countCards(const kit::Box& box) {
+  int n = box.id.rfind("svc:card:", 0) == 0 ? 1 : 0;
+  for (const kit::Box& child : box.children) n += countCards(child);
+  return n;
+}
+
+TEST(TileViews, OnlyTilesOnScreenArePaintedAndOnlyOnce) {
+  ViewFixture f;
+  CountingPainter counter;
+  ServicesView view = f.view("shop", "season");
+  view.itemTile = counter.painter();
+  kit::Box tree = servicesPanelLayer(view);
+  const int cards = countCards(tree);
+  EXPECT_EQ(counter.painted, 0);  // nothing is painted by the build itself
+
+  double now = 0;
+  kit::Layers layers([&now] { return now; });
+  layers.resize(560, 900, 2);
+  layers.show(kPanelLayer, std::move(tree), kit::InputRule::Window);
+  host::Image frame(1120, 1800);
+  host::Canvas canvas(frame);
+  layers.compose(canvas);
+  EXPECT_GT(counter.painted, 0);
+  EXPECT_LT(counter.painted, cards);
+  const int firstScreen = counter.painted;
+  layers.pointerMove(280, 400);  // a hover repaints part of the panel
+  now = 500;
+  layers.compose(canvas);
+  EXPECT_EQ(counter.painted, firstScreen);
+}
+
+TEST(TileViews, ATileCacheKeepsTilesForTheNextBuild) {
+  ViewFixture f;
+  CountingPainter counter;
+  auto cache = std::make_shared<TileCache>();
+  kit::Layers layers([] { return 0.0; });
+  layers.resize(560, 900, 2);
+  host::Image frame(1120, 1800);
+  host::Canvas canvas(frame);
+  for (int open = 0; open < 2; ++open) {
+    ServicesView view = f.view("shop", "looks");
+    view.itemTile = counter.painter();
+    view.tileCache = cache;
+    layers.hide(kPanelLayer);
+    layers.show(kPanelLayer, servicesPanelLayer(view), kit::InputRule::Window);
+    layers.compose(canvas);
+    if (open == 0) {
+      EXPECT_GT(counter.painted, 0);
+      EXPECT_EQ(cache->size(), static_cast<std::size_t>(counter.painted));
+    }
+  }
+  EXPECT_EQ(cache->size(), static_cast<std::size_t>(counter.painted));  // the second opening painted nothing
+}
+
+TEST(TileCache, DropsTheLeastRecentlyUsedPastItsBound) {
+  TileCache cache(2);
+  cache.keep("a", host::Image(2, 2));
+  cache.keep("b", host::Image(2, 2));
+  ASSERT_TRUE(cache.find("a"));  // "b" is now the oldest
+  cache.keep("c", host::Image(2, 2));
+  EXPECT_TRUE(cache.find("a"));
+  EXPECT_FALSE(cache.find("b"));
+  EXPECT_TRUE(cache.find("c"));
+  EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST(TileCache, KeysTellSizesCornersAndScalesApart) {
+  const Palette p{"#111111", "#222222", "#333333", "#444444", "#555555"};
+  const std::string base = TileCache::keyOf("aurora-garden", p, "star", "shop", 96, 14, 2);
+  EXPECT_NE(base, TileCache::keyOf("aurora-garden", p, "star", "shop", 56, 14, 2));
+  EXPECT_NE(base, TileCache::keyOf("aurora-garden", p, "star", "shop", 96, 12, 2));
+  EXPECT_NE(base, TileCache::keyOf("aurora-garden", p, "star", "shop", 96, 14, 1));
+  EXPECT_NE(base, TileCache::keyOf("aurora-garden", p, "heart", "shop", 96, 14, 2));
+  EXPECT_EQ(base, TileCache::keyOf("aurora-garden", p, "star", "shop", 96, 14, 2));
+}
+
+}  // namespace
+}  // namespace sproutle::services::testing
