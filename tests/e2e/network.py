@@ -374,6 +374,13 @@ def main():
     CERTS = os.path.join(OUT, "certs")
     subprocess.run(["bash", MAKE_CERTS, CERTS], check=True)
     service = Service()
+    probe = Game(service, folder("probe"))
+    running = (probe.send({"cmd": "state"}).get("services") or None) is not None
+    probe.close()
+    if not running:
+        service.stop()
+        print("skipped: this build runs without the player services")
+        sys.exit(77)  # reported as skipped
     try:
         for test in (two_devices_share_a_key, join_with_the_key_tab, failures_leave_the_record_as_it_was,
                      hides_sync_only_when_something_changed, closing_after_a_hide_lets_the_sync_finish,
