@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -35,6 +36,7 @@ int hexDigit(char c) {
 
 std::optional<Color> parseHex(std::string_view digits) {
   int values[8];
+  if (digits.size() > std::size(values)) return std::nullopt;
   for (size_t i = 0; i < digits.size(); ++i) {
     values[i] = hexDigit(digits[i]);
     if (values[i] < 0) return std::nullopt;

@@ -15,17 +15,19 @@ bool isHexColour(const nlohmann::ordered_json& value) {
 }
 
 namespace {
-std::string colourField(const nlohmann::ordered_json& palette, const char* name) {
-  if (!palette.is_object()) return {};
+// Palettes come from the network and the store: anything but "#rrggbb" is not taken.
+std::string colourField(const nlohmann::ordered_json& palette, const char* name, const std::string& fallback) {
+  if (!palette.is_object()) return fallback;
   auto it = palette.find(name);
-  if (it == palette.end() || !it->is_string()) return {};
+  if (it == palette.end() || !isHexColour(*it)) return fallback;
   return it->get<std::string>();
 }
 }  // namespace
 
 Palette paletteFromJson(const nlohmann::ordered_json& value) {
-  return {colourField(value, "base"), colourField(value, "deep"), colourField(value, "light"),
-          colourField(value, "accent"), colourField(value, "glow")};
+  const std::string base = colourField(value, "base", {});
+  return {base, colourField(value, "deep", base), colourField(value, "light", base),
+          colourField(value, "accent", base), colourField(value, "glow", base)};
 }
 
 nlohmann::ordered_json paletteToJson(const Palette& palette) {

@@ -18,7 +18,8 @@ struct Palette {
 // "#" followed by six hexadecimal digits, either case.
 bool isHexColour(const nlohmann::ordered_json& value);
 
-// Reads the five colours; a colour that is missing or not text stays empty.
+// Reads the five colours. A colour that is missing or not "#rrggbb" takes the base colour; a
+// base that is missing or malformed stays empty.
 Palette paletteFromJson(const nlohmann::ordered_json& value);
 nlohmann::ordered_json paletteToJson(const Palette& palette);
 

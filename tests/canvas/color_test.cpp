@@ -44,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ColorCase{"red", std::nullopt}, ColorCase{"rgba(1,2,3)", std::nullopt},
                       ColorCase{"rgb(1,2,3,0.5)", std::nullopt}, ColorCase{"rgba(1,2,3,0.5", std::nullopt},
                       ColorCase{"rgba(1,,3,0.5)", std::nullopt}, ColorCase{"rgb(1,2,x)", std::nullopt},
-                      ColorCase{"rgb(1,2,3)x", std::nullopt}, ColorCase{"rgb(nan,2,3)", std::nullopt}));
+                      ColorCase{"rgb(1,2,3)x", std::nullopt}, ColorCase{"rgb(nan,2,3)", std::nullopt},
+                      // Longer than any colour: refused before a digit is read.
+                      ColorCase{"#123456789", std::nullopt},
+                      ColorCase{"#0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123", std::nullopt}));
 
 TEST(ColorOr, FallsBackOnlyWhenMalformed) {
   Color fallback{0.1, 0.2, 0.3, 0.4};

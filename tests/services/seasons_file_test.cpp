@@ -130,6 +130,18 @@ TEST(SeasonsFileValidity, ChecksOnlyVersionListIdsNamesAndBaseColour) {
   EXPECT_FALSE(parseSeasonsFile("{not json").has_value());
 }
 
+TEST(SeasonPalette, ColoursOtherThanSixDigitsTakeTheBaseColour) {
+  ordered_json season = entry("odd-colours", "season", nullptr);
+  season["palette"] = {{"base", "#112233"},
+                       {"deep", "#123456789"},
+                       {"light", "#" + std::string(100, 'a')},
+                       {"accent", 7},
+                       {"glow", "#AbCdEf"}};
+  const SeasonsFile file = read(fileWith({season}));
+  ASSERT_EQ(file.seasons.size(), 1u);
+  EXPECT_EQ(file.seasons[0].palette, (Palette{"#112233", "#112233", "#112233", "#112233", "#AbCdEf"}));
+}
+
 TEST(SeasonWindows, DatesWinOverFromAndTo) {
   const auto file = read(fileWith({entry("fair", "event", {{"from", "01-01"}, {"to", "12-31"},
                                                            {"dates", ordered_json::array({ordered_json::array({"2027-05-01", "2027-05-03"})})}})}));
