@@ -71,7 +71,25 @@ void fillShape(host::Canvas& canvas, const Shape& shape, const host::Paint& pain
 
 double largestCorner(const Corners& c) { return std::max({c.topLeft, c.topRight, c.bottomRight, c.bottomLeft}); }
 
+// Shadows lie only outside the box that casts them, so a see-through body shows what is behind it
+// and never its own shadow.
+void clipOutside(host::Canvas& canvas, const Shape& shape, const std::vector<Shadow>& shadows) {
+  double reach = 1;
+  for (const Shadow& s : shadows) {
+    reach = std::max(reach, std::abs(s.dx) + std::abs(s.dy) + std::abs(s.spread) + 2 * s.blur + 1);
+  }
+  const Rect around = grownRect(shape.rect, reach);
+  canvas.beginPath();
+  canvas.rect(around.x, around.y, around.w, around.h);
+  addShapePath(canvas, shape);
+  canvas.clip(host::FillRule::EvenOdd);
+  canvas.beginPath();
+}
+
 void paintShadows(host::Canvas& canvas, const Shape& shape, const std::vector<Shadow>& shadows) {
+  if (shadows.empty()) return;
+  host::CanvasSaver saver(canvas);
+  clipOutside(canvas, shape, shadows);
   for (const Shadow& shadow : shadows) {
     const Shape cast = movedShape(grownShape(shape, shadow.spread), shadow.dx, shadow.dy);
     if (cast.rect.w <= 0 || cast.rect.h <= 0 || shadow.color.a <= 0) continue;
@@ -79,8 +97,8 @@ void paintShadows(host::Canvas& canvas, const Shape& shape, const std::vector<Sh
       fillShape(canvas, cast, host::Paint{shadow.color});
       continue;
     }
-    // A soft shadow shows only outside the box that casts it. Where the blur outweighs the corners,
-    // the shadow of the square box is as good and far cheaper than blurring a drawn one.
+    // Where the blur outweighs the corners, the shadow of the square box is as good and far cheaper
+    // than blurring a drawn one.
     const double sigma = shadow.blur / 2;
     const double corner = largestCorner(cast.corners);
     if (corner <= 2 * sigma) {

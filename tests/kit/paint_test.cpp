@@ -99,6 +99,18 @@ TEST(Paint, SoftShadowLeavesTheBoxItselfAlone) {
   expectColor(image, 60, 60, "#ff000080", 0.03);
 }
 
+TEST(Paint, SoftShadowOfARoundSeeThroughBoxNeverShowsInsideIt) {
+  // A toast's look: rounded, 92% opaque, a shrunk shadow cast downwards. Every point inside the box
+  // shows the fill alone, near the edges as in the middle.
+  Box root = column({Box().size(200, 60).radius(14).fill("#141a2beb").softShadow(0, 10, 30, -10, "#000000b3")})
+                 .padding(40);
+  host::Image image = render(root, 280, 160);
+  for (const auto& [x, y] : {std::pair{140, 70}, {140, 95}, {140, 98}, {60, 80}, {45, 80}, {235, 90}, {120, 55}}) {
+    expectColor(image, x, y, "#141a2beb", 0.01);
+  }
+  EXPECT_GT(image.pixel(140, 108).a, 0.1);  // below the box the shadow still shows
+}
+
 TEST(Paint, VerticalGradientRunsTopToBottom) {
   Box root = column({Box().size(20, 100).fill(verticalGradient("#ff0000", "#0000ff"))});
   host::Image image = render(root, 20, 100);
