@@ -24,13 +24,22 @@ void autoIds(Box& box, const std::string& path) {
   for (std::size_t i = 0; i < box.children.size(); ++i) autoIds(box.children[i], path + "." + std::to_string(i));
 }
 
+// A width on its way from one value to another shows as wide as the wider end of its way: a fill
+// shrinking to nothing is still on screen until it has shrunk.
+double shownWidth(const Box& box, const LiveState* live) {
+  if (!box.widthTransition || !live) return box.frame.w;
+  auto it = live->widths.find(box.id);
+  if (it == live->widths.end()) return box.frame.w;
+  return std::max({box.frame.w, it->second.from, it->second.to});
+}
+
 void visible(const Box& box, double dx, double dy, Rect clip, const LiveState* live,
              const std::function<bool(const Box&, double, double, Rect)>& visit) {
   const Style& s = box.style;
   if (s.opacity <= 0) return;
   dx += s.translateX;
   dy += s.translateY;
-  const Rect onScreen{box.frame.x + dx, box.frame.y + dy, box.frame.w, box.frame.h};
+  const Rect onScreen{box.frame.x + dx, box.frame.y + dy, shownWidth(box, live), box.frame.h};
   const Rect shown = intersect(onScreen, clip);
   const bool clips = s.clip || box.scrolls;
   if (clips && (shown.w <= 0 || shown.h <= 0)) return;
