@@ -1,5 +1,7 @@
 #include "app/game_commands.h"
 
+#include <cmath>
+
 #include "app/save_record.h"
 #include "garden/bot.h"
 #include "garden/record.h"
@@ -55,7 +57,12 @@ Answer developerHandle(GameFlow& flow, const std::string& member, const Json& ar
     return value(nullptr);
   }
   if (member == "botStep") {
-    garden::botStep(flow.garden);
+    garden::BotOptions options;
+    if (const Json* given = arg(0); given && given->is_object()) {
+      const auto water = given->find("water");
+      if (water != given->end() && water->is_boolean()) options.water = water->get<bool>();
+    }
+    garden::botStep(flow.garden, options);
     flow.afterAction();
     return value(nullptr);
   }
@@ -106,7 +113,12 @@ Answer developerHandle(GameFlow& flow, const std::string& member, const Json& ar
     const Json* given = arg(0);
     if (!given) return Answer::failure("useGarden needs a seed or a garden record");
     if (given->is_number()) {
-      flow.useGarden(garden::Garden(static_cast<std::uint32_t>(given->get<double>())));
+      // Only a whole number that fits the generator's 32 bits converts safely.
+      const double seed = given->get<double>();
+      if (!(seed >= 0 && seed <= 4294967295.0) || std::floor(seed) != seed) {
+        return Answer::failure("useGarden needs a whole seed from 0 to 4294967295");
+      }
+      flow.useGarden(garden::Garden(static_cast<std::uint32_t>(seed)));
     } else if (given->is_object()) {
       flow.useGarden(garden::Garden(garden::gardenRecordFromJson(*given)));
     } else {

@@ -76,5 +76,38 @@ TEST_F(Driven, DeveloperHandleMembers) {
   EXPECT_TRUE(rig.flow->noSave);
 }
 
+TEST_F(Driven, UseGardenRefusesSeedsThatDoNotFitThirtyTwoBits) {
+  startGame(true);
+  const Json before = ask(R"({"cmd":"dev","member":"garden"})")["value"];
+  for (const char* seed : {"-1", "4294967296", "1e300", "-1e300", "2.5"}) {
+    const Json answer = ask(std::string(R"({"cmd":"dev","member":"useGarden","args":[)") + seed + "]}");
+    EXPECT_EQ(answer["ok"], false) << seed;
+    EXPECT_FALSE(answer.value("error", "").empty()) << seed;
+  }
+  EXPECT_EQ(ask(R"({"cmd":"dev","member":"garden"})")["value"], before);
+  const Json largest = ask(R"({"cmd":"dev","member":"useGarden","args":[4294967295]})");
+  ASSERT_EQ(largest["ok"], true);
+  EXPECT_EQ(largest["value"]["orders"], garden::toJson(garden::Garden(4294967295u).state())["orders"]);
+}
+
+TEST_F(Driven, BotStepWatersOnlyWhenAsked) {
+  startGame(true);
+  GameFlow& flow = *rig.flow;
+  // A fresh garden: the bot plants its first plots; planted and dry, they want water.
+  ask(R"({"cmd":"dev","member":"botStep","args":[{"water":false}]})");
+  ask(R"({"cmd":"dev","member":"botStep","args":[{"water":false}]})");
+  const auto wateredPlots = [&flow] {
+    int n = 0;
+    for (const auto& plot : flow.garden.s.plots) n += plot && plot->plant && plot->water > 0;
+    return n;
+  };
+  int planted = 0;
+  for (const auto& plot : flow.garden.s.plots) planted += plot && plot->plant;
+  ASSERT_GT(planted, 0);
+  EXPECT_EQ(wateredPlots(), 0);
+  ask(R"({"cmd":"dev","member":"botStep","args":[{"water":true}]})");
+  EXPECT_GT(wateredPlots(), 0);
+}
+
 }  // namespace
 }  // namespace sproutle::app
