@@ -81,6 +81,28 @@ void addWindowCommands(AutomationDriver& driver, host::DrivenWindow& window) {
     window.pointerUp(*x, *y);
     return Answer::success();
   });
+  // The parts of a press, and the pointer's moves and wheel turns, one by one: hover, hold, drag
+  // and scrolling go through the layers as the window's own events do.
+  const auto pointerCommand = [&driver, &window](const char* name, void (host::DrivenWindow::*event)(double, double)) {
+    driver.add(name, [&window, name, event](const Json& request) {
+      auto x = numberField(request, "x");
+      auto y = numberField(request, "y");
+      if (!x || !y) return Answer::failure(std::string(name) + " needs numbers x and y");
+      (window.*event)(*x, *y);
+      return Answer::success();
+    });
+  };
+  pointerCommand("move", &host::DrivenWindow::pointerMove);
+  pointerCommand("down", &host::DrivenWindow::pointerDown);
+  pointerCommand("up", &host::DrivenWindow::pointerUp);
+  driver.add("wheel", [&window](const Json& request) {
+    auto x = numberField(request, "x");
+    auto y = numberField(request, "y");
+    auto dy = numberField(request, "dy");
+    if (!x || !y || !dy) return Answer::failure("wheel needs numbers x, y and dy");
+    window.wheel(*x, *y, *dy);
+    return Answer::success();
+  });
   driver.add("key", [&window](const Json& request) {
     auto key = textField(request, "key");
     if (!key || key->empty()) return Answer::failure("key needs a key name");

@@ -54,7 +54,8 @@ class AutomationDriver {
 std::optional<double> numberField(const Json& request, const char* name);
 std::optional<std::string> textField(const Json& request, const char* name);
 
-// advance {ms}, pointer {x,y}, key {key}, text {text}, window {event: hide|show|close},
+// advance {ms}, pointer {x,y}, move {x,y}, down {x,y}, up {x,y}, wheel {x,y,dy}, key {key},
+// text {text}, window {event: hide|show|close},
 // resize {w,h,scale?} and screenshot {path}. "close" finishes the driver.
 void addWindowCommands(AutomationDriver& driver, host::DrivenWindow& window);
 

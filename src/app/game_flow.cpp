@@ -354,7 +354,10 @@ void GameFlow::welcomeBack(double seconds) {
 void GameFlow::save() {
   if (noSave) return;
   const double now = platform_.wallClockMs();
-  saves_.save(saveRecordText(garden, now, giftDay, settings), backupDayOf(now), now);
+  // While the window is hidden the garden stands still at the moment of hiding; a save then (a
+  // close from the taskbar) keeps that moment, so the next start still catches up the absence.
+  const double lastSeen = hiddenSince != 0 ? hiddenSince : now;
+  saves_.save(saveRecordText(garden, lastSeen, giftDay, settings), backupDayOf(now), now);
 }
 
 void GameFlow::skipTime(double seconds) {
@@ -415,8 +418,19 @@ void GameFlow::gardenTap(double x, double y) {
   }
 }
 
-void GameFlow::onPointerUp(double x, double y) { layers_.pointerUp(x, y); }
-void GameFlow::onPointerMove(double x, double y) { layers_.pointerMove(x, y); }
+void GameFlow::onPointerUp(double x, double y) {
+  layers_.pointerUp(x, y);
+  followCursor(x, y);
+}
+
+void GameFlow::onPointerMove(double x, double y) {
+  layers_.pointerMove(x, y);
+  followCursor(x, y);
+}
+
+void GameFlow::followCursor(double x, double y) {
+  platform_.setCursor(layers_.enabledButtonAt(x, y) ? host::Cursor::Hand : host::Cursor::Arrow);
+}
 void GameFlow::onWheel(double x, double y, double deltaY) { layers_.wheel(x, y, deltaY); }
 
 void GameFlow::onKeyDown(const std::string& key) {

@@ -104,6 +104,7 @@ class GameFlow : public host::PlatformEvents {
   void step(std::string_view name);
   void gardenTap(double x, double y);
   void followTextFocus();
+  void followCursor(double x, double y);  // the hand over enabled buttons, the arrow elsewhere
   std::uint32_t seedFromClock() const;
   ui::GameActions actionTable();
   void levelNote(const garden::Event& event);

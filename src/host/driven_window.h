@@ -14,6 +14,8 @@ class DrivenWindow {
   virtual void pointerDown(double x, double y) = 0;
   virtual void pointerUp(double x, double y) = 0;
   virtual void pointerMove(double x, double y) = 0;
+  // A wheel turn over (x, y): `deltaY` logical pixels, down > 0.
+  virtual void wheel(double x, double y, double deltaY) = 0;
   virtual void keyDown(const std::string& key) = 0;
   virtual void textInput(const std::string& utf8) = 0;
   virtual void hide() = 0;

@@ -44,6 +44,7 @@ class HeadlessPlatform : public Platform, public DrivenWindow {
   void setEvents(PlatformEvents* events) override { events_ = events; }
   void startTextInput() override { textInput_ = true; }
   void stopTextInput() override { textInput_ = false; }
+  void setCursor(Cursor cursor) override { cursor_ = cursor; }
   void present(const Image& frame) override { lastFrame_ = frame; }
   Store& store() override { return store_; }
   AudioOutput* audio() override { return nullptr; }
@@ -71,8 +72,10 @@ class HeadlessPlatform : public Platform, public DrivenWindow {
   // Work posted from other threads (network completions) runs during advance(), before each step.
   std::shared_ptr<TaskMailbox> mailbox() const { return mailbox_; }
 
+  void wheel(double x, double y, double deltaY) override;
+
   // For tests.
-  void wheel(double x, double y, double deltaY);
+  Cursor cursor() const { return cursor_; }
   bool shown() const { return shown_; }
   bool textInputActive() const { return textInput_; }
   const Image& lastFrame() const { return lastFrame_; }
@@ -103,6 +106,7 @@ class HeadlessPlatform : public Platform, public DrivenWindow {
   bool advancing_ = false;
   bool textInput_ = false;
   bool reducedMotion_ = false;
+  Cursor cursor_ = Cursor::Arrow;
   DigitGrouping grouping_ = enUSGrouping();
   std::mt19937_64 random_;
   Image lastFrame_;

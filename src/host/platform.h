@@ -38,6 +38,9 @@ class PlatformEvents {
 };
 
 using TimerId = std::uint64_t;
+
+// The pointer's look over the window: the hand over what can be pressed, the arrow elsewhere.
+enum class Cursor { Arrow, Hand };
 using FrameFn = std::function<void(double timestampMs)>;
 
 // True for the link schemes the program may hand to the browser: http, https, mailto and tel.
@@ -67,6 +70,7 @@ class Platform {
   virtual void setEvents(PlatformEvents* events) = 0;
   virtual void startTextInput() = 0;
   virtual void stopTextInput() = 0;
+  virtual void setCursor(Cursor /*cursor*/) {}
   // Shows a finished frame of windowSize() * scale device pixels.
   virtual void present(const Image& frame) = 0;
 

@@ -762,6 +762,11 @@ void Layers::pointerMove(double x, double y) {
   }
 }
 
+bool Layers::enabledButtonAt(double x, double y) {
+  Layer* layer = topmostTaking(x, y);
+  return layer && layer->tree && hitTest(*layer->tree, x, y, &layer->live).has_value();
+}
+
 void Layers::pointerUp(double, double) {
   pointerDown_ = false;
   dragScrollId_.clear();

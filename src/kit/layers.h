@@ -101,6 +101,8 @@ class Layers {
   KeyResult keyDown(const std::string& key);  // "Backspace", "Enter", "Escape", ...
   bool textInput(const std::string& utf8);
   bool wantsTextInput() const;  // a text field has the focus
+  // Whether a press at (x, y) would land on an enabled button.
+  bool enabledButtonAt(double x, double y);
 
   std::string fieldText(const std::string& id) const;
   void scrollTo(const std::string& id, double y);

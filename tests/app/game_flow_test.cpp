@@ -110,6 +110,27 @@ TEST(WindowReturn, HidingSaves) {
   EXPECT_EQ(rig.savedRecord()["garden"]["coins"], 4321);
 }
 
+TEST(WindowReturn, ClosingWhileHiddenKeepsTheAbsenceForTheNextStart) {
+  constexpr double fourHoursMs = 4 * 3600 * 1000.0;
+  GameRig first;
+  GameFlow& flow = first.start();
+  flow.enter();
+  first.platform->advance(2000);
+  const double grownAtHiding = flow.garden.s.time;
+  first.platform->hide();
+  first.platform->advance(fourHoursMs);
+  first.platform->close();
+
+  GameRig second(host::HeadlessOptions{.wallStartMs = first.platform->wallClockMs()});
+  second.store.write(saveKey, *first.store.read(saveKey).value);
+  GameFlow& next = second.start();
+  EXPECT_NEAR(next.garden.s.time - grownAtHiding, fourHoursMs / 1000, 1e-6);
+  ASSERT_NE(next.ui().shownNote(), nullptr);
+  EXPECT_EQ(next.ui().shownNote()->title, "Welcome back!");
+  const std::string body = noteText(next);
+  EXPECT_EQ(body.rfind("Your garden grew for 4h", 0), 0u) << body;
+}
+
 struct GardenTap : ::testing::Test {
   GardenTap() : rig(host::HeadlessOptions{560, 1400}) {}
   GameFlow& startInGarden(const garden::Garden& g) {

@@ -208,6 +208,42 @@ TEST_F(LayersTest, PressedButtonSwapsItsShadows) {
   EXPECT_LT(held.pixel(40, 63).r, 0.1);
 }
 
+TEST_F(LayersTest, HeldSeeThroughButtonKeepsItsBodyAndShowsALineBelow) {
+  // A HUD button's look over a light background: the pressed shadow must not darken the body.
+  Button pressable;
+  pressable.action = "go";
+  pressable.pressMs = 0;
+  pressable.pressedShadows = std::vector<Shadow>{Shadow{0, 1, 0, 0, rgba("#0b0f1a")}};
+  layers.show(kBelow, column({Box().size(200, 200).fill("#e0e0e0")}), InputRule::None);
+  layers.show(kAbove, column({Box().size(60, 40).left(20).top(20).radius(14).fill("#0a0e18bf").asButton(pressable)}),
+              InputRule::Buttons);
+  host::Image rest = compose();
+  layers.pointerDown(50, 40);
+  host::Image held = compose();
+  for (const auto& [x, y] : {std::pair{50, 30}, {50, 58}, {24, 40}, {76, 45}}) {
+    const Color before = rest.pixel(x, y), after = held.pixel(x, y + 3);  // the body moved 3 px down
+    EXPECT_NEAR(after.r, before.r, 0.01) << x << "," << y;
+    EXPECT_NEAR(after.g, before.g, 0.01) << x << "," << y;
+    EXPECT_NEAR(after.b, before.b, 0.01) << x << "," << y;
+  }
+  // The 1 px line right below the moved body is the shadow's colour.
+  const Color line = held.pixel(50, 63);
+  EXPECT_NEAR(line.r, rgba("#0b0f1a").r, 0.02);
+  EXPECT_NEAR(line.b, rgba("#0b0f1a").b, 0.02);
+  EXPECT_GT(held.pixel(50, 64).r, 0.8);  // and only 1 px
+}
+
+TEST_F(LayersTest, EnabledButtonAtSeesOnlyEnabledButtonsOfTheLayerThatTakesThePoint) {
+  layers.show(kBelow, column({buttonAt(0, 0, "below"), buttonAt(100, 0, "covered")}), InputRule::Window);
+  layers.show(kAbove,
+              column({buttonAt(0, 100, "off", false), Box().size(60, 60).left(90).top(0).fill("#ffffff")}),
+              InputRule::Content);
+  EXPECT_TRUE(layers.enabledButtonAt(10, 10));
+  EXPECT_FALSE(layers.enabledButtonAt(10, 110));   // disabled
+  EXPECT_FALSE(layers.enabledButtonAt(110, 10));   // under a panel of the layer above
+  EXPECT_FALSE(layers.enabledButtonAt(180, 180));  // nothing
+}
+
 TEST_F(LayersTest, HoverBrightensByTenPercentOverItsTime) {
   layers.show(kAbove, column({buttonAt(20, 20, "go")}), InputRule::Buttons);
   const double rest = compose().pixel(40, 40).r;
