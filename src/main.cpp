@@ -17,6 +17,7 @@
 #include "host/headless_platform.h"
 #include "host/http_curl.h"
 #include "host/identity.h"
+#include "host/instance_lock.h"
 #include "host/sdl_platform.h"
 #include "host/store_sqlite.h"
 #include "host/text.h"
@@ -127,10 +128,21 @@ int main(int argc, char** argv) {
   network.caFile = app::resolveCaFile(options, std::getenv("SPROUTLE_CA_FILE"));
 
   host::registerEmbeddedFonts();  // without them text falls back to the system's sans-serif
-  host::SqliteStore store(options.dataDir.empty() ? host::defaultDataDir() : options.dataDir);
+  const std::string dataDir = options.dataDir.empty() ? host::defaultDataDir() : options.dataDir;
+  // Two copies on one folder would each save over the other's progress.
+  host::InstanceLock lock;
+  if (host::createPrivateFolder(dataDir).empty() && !lock.acquire(dataDir)) {
+    std::cerr << "sproutle could not start: it is already running" << std::endl;
+    return 1;
+  }
+  host::SqliteStore store(dataDir);
   if (store.refused()) {
     std::cerr << "sproutle could not start: " << store.openError() << std::endl;
     return 1;
+  }
+  if (store.readOnly()) {
+    std::cerr << "sproutle: progress cannot be saved, the save cannot be written (" << store.readOnlyReason() << ")"
+              << std::endl;
   }
   if (!options.exportSave.empty()) return app::exportSave(store, options.exportSave, realWallClockMs(), std::cout, std::cerr);
   if (!options.importSave.empty()) return app::importSave(store, options.importSave, realWallClockMs(), std::cout, std::cerr);

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "host/identity.h"
 #include "host/os_random.h"
@@ -49,6 +51,29 @@ std::uint64_t randomSeed() {
   return seed;
 }
 
+// Without a display SDL falls back to drivers that show nothing: the game would play unseen.
+bool realDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked && SDL_strcasestr(asked, driver) != nullptr;
+}
+
+// A closing terminal or a logout hangs up: close the window, and so save, as SDL does on SIGINT
+// and SIGTERM. The handler only raises a flag; the event loop closes.
+volatile std::sig_atomic_t hungUp = 0;
+
+void catchHangUp() {
+#ifdef SIGHUP
+  struct sigaction action {};
+  action.sa_handler = [](int) { hungUp = 1; };
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+#endif
+}
+
 double systemWallMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
@@ -74,6 +99,8 @@ std::string SdlPlatform::open(const SdlWindowOptions& options) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_APP_NAME, kProductName);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
+  if (!realDisplay()) return "no display";
+  catchHangUp();
 
   int width = static_cast<int>(std::lround(std::max(options.width, kMinWidth)));
   int height = static_cast<int>(std::lround(std::max(options.height, kMinHeight)));
@@ -124,6 +151,8 @@ SdlPlatform::~SdlPlatform() {
   if (mailbox_) mailbox_->shut();
   audio_.close();
   if (texture_) SDL_DestroyTexture(texture_);
+  if (handCursor_) SDL_FreeCursor(handCursor_);
+  if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -161,6 +190,10 @@ int SdlPlatform::advance(double ms) { return closed_ ? 0 : pump(monotonicMs() + 
 int SdlPlatform::pump(double untilMs) {
   int frames = 0;
   while (!closed_ && monotonicMs() < untilMs) {
+    if (hungUp) {
+      close();
+      break;
+    }
     mailbox_->runAll();
     while (!closed_ && timers_.fireNext(monotonicMs())) {
     }
@@ -216,7 +249,7 @@ void SdlPlatform::handle(const SDL_Event& event) {
     case SDL_MOUSEWHEEL: {
       double notches = event.wheel.preciseY;
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-      if (events_) events_->onWheel(event.wheel.mouseX, event.wheel.mouseY, -notches * kWheelStepPx);
+      wheel(event.wheel.mouseX, event.wheel.mouseY, -notches * kWheelStepPx);
       break;
     }
     case SDL_KEYDOWN:
@@ -344,6 +377,19 @@ void SdlPlatform::pointerUp(double x, double y) {
 
 void SdlPlatform::pointerMove(double x, double y) {
   if (events_ && !closed_) events_->onPointerMove(x, y);
+}
+
+void SdlPlatform::wheel(double x, double y, double deltaY) {
+  if (events_ && !closed_) events_->onWheel(x, y, deltaY);
+}
+
+void SdlPlatform::setCursor(Cursor cursor) {
+  if (cursor == cursor_) return;
+  SDL_Cursor*& shape = cursor == Cursor::Hand ? handCursor_ : arrowCursor_;
+  if (!shape) shape = SDL_CreateSystemCursor(cursor == Cursor::Hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+  if (!shape) return;
+  SDL_SetCursor(shape);
+  cursor_ = cursor;
 }
 
 void SdlPlatform::keyDown(const std::string& key) {

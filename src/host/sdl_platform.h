@@ -18,6 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace sproutle::host {
@@ -57,6 +58,7 @@ class SdlPlatform : public Platform, public DrivenWindow {
   void setEvents(PlatformEvents* events) override { events_ = events; }
   void startTextInput() override;
   void stopTextInput() override;
+  void setCursor(Cursor cursor) override;
   void present(const Image& frame) override;
   Store& store() override { return store_; }
   AudioOutput* audio() override { return &audio_; }
@@ -72,6 +74,7 @@ class SdlPlatform : public Platform, public DrivenWindow {
   void pointerDown(double x, double y) override;
   void pointerUp(double x, double y) override;
   void pointerMove(double x, double y) override;
+  void wheel(double x, double y, double deltaY) override;
   void keyDown(const std::string& key) override;
   void textInput(const std::string& utf8) override;
   void hide() override;
@@ -102,6 +105,9 @@ class SdlPlatform : public Platform, public DrivenWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* handCursor_ = nullptr;
+  SDL_Cursor* arrowCursor_ = nullptr;
+  Cursor cursor_ = Cursor::Arrow;
   int textureWidth_ = 0, textureHeight_ = 0;
   bool vsync_ = false;
   double framePeriodMs_ = 1000.0 / 60.0;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -66,11 +67,35 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 
 constexpr const char* kNotOpen = "store not open: ";
 
+// A file name as the path of a "file:" address.
+std::string uriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%') out += "%25";
+    else if (c == '?') out += "%3f";
+    else if (c == '#') out += "%23";
+    else out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& folder) {
   openError_ = open(folder);
-  if (!openError_.empty()) closeAll();
+  if (openError_.empty()) return;
+  closeAll();
+  if (refused_) return;
+  // A save that can be read but not written is still the player's garden: read it, write nothing.
+  const std::string path = folder + "/" + kFileName;
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) return;
+  if (openReadOnly(path).empty()) {
+    readOnlyReason_ = openError_;
+    openError_.clear();
+  } else {
+    closeAll();
+  }
 }
 
 SqliteStore::~SqliteStore() { closeAll(); }
@@ -91,7 +116,24 @@ std::string SqliteStore::open(const std::string& folder) {
       "PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
   if (sqlite3_exec(db_, setUp, nullptr, nullptr, nullptr) != SQLITE_OK) return lastError();
+  return prepareStatements();
+}
 
+std::string SqliteStore::openReadOnly(const std::string& path) {
+  // Without a writable folder SQLite cannot make the files it reads a journal with; then the file
+  // is read as it stands (the lock on the data folder keeps other copies of the game away).
+  for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+    closeAll();
+    const std::string uri = "file:" + uriPath(path) + options;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(uri.c_str(), &db_, flags, nullptr) != SQLITE_OK) continue;
+    if (sqlite3_exec(db_, "SELECT count(*) FROM kv", nullptr, nullptr, nullptr) != SQLITE_OK) continue;
+    if (prepareStatements().empty()) return {};
+  }
+  return db_ ? lastError() : "cannot open " + path;
+}
+
+std::string SqliteStore::prepareStatements() {
   struct Prepared {
     sqlite3_stmt** statement;
     const char* sql;

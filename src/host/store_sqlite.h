@@ -29,6 +29,10 @@ class SqliteStore : public Store {
   // The store refused to open a file that is not its own (a symbolic link): the program must not
   // start on it.
   bool refused() const { return refused_; }
+  // A store that can be read but not written (a read-only file, folder or disk) opens read-only:
+  // what it holds can be read, and every write fails. Then this says why it is not writable.
+  bool readOnly() const { return !readOnlyReason_.empty(); }
+  const std::string& readOnlyReason() const { return readOnlyReason_; }
 
   StoreRead read(const std::string& key) override;
   StoreStatus write(const std::string& key, const std::string& value) override;
@@ -37,6 +41,8 @@ class SqliteStore : public Store {
 
  private:
   std::string open(const std::string& folder);
+  std::string openReadOnly(const std::string& path);
+  std::string prepareStatements();
   std::string lastError() const;
   void closeAll();
 
@@ -47,6 +53,7 @@ class SqliteStore : public Store {
   sqlite3_stmt* keysStatement_ = nullptr;
   std::string openError_;
   bool refused_ = false;
+  std::string readOnlyReason_;
 };
 
 }  // namespace sproutle::host
