@@ -2,6 +2,9 @@
 // they leave: the hand over enabled buttons, the arrow elsewhere.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "app/game_commands.h"
 #include "game_fixture.h"
 
@@ -71,39 +74,62 @@ TEST_F(PointerCommands, DownPressesAtOnceAndHoldsUntilUp) {
   ASSERT_EQ(at("up", x, y)["ok"], true);
 }
 
-TEST_F(PointerCommands, HeldButtonSinksAndRisesAgainOnUp) {
-  openShop();
-  const auto frameAt = [&] {
-    ask(R"({"cmd":"advance","ms":300})");
-    return rig.platform->lastFrame();
-  };
-  const host::Image rest = frameAt();
-  // Hold a button that stays where it is when pressed: a tab of the shop.
-  const Json tab = buttonWhere([](const Json& b) { return b["action"] == "shop" && b["layer"] != 5; });
-  at("down", cx(tab), cy(tab));
-  const host::Image held = frameAt();
-  at("up", cx(tab), cy(tab));
-  const host::Image released = frameAt();
-  const int px = static_cast<int>(tab["x"].get<double>() + 2), py = static_cast<int>(tab["y"].get<double>() + 1);
-  EXPECT_NE(held.pixel(px, py), released.pixel(px, py)) << "the held tab did not move";
-  EXPECT_EQ(rest.pixel(px, py), released.pixel(px, py));
+// The frame's pixels at one moment (the platform keeps drawing into the same image).
+struct Snapshot {
+  explicit Snapshot(const host::Image& frame) : width(frame.width()) {
+    for (int y = 0; y < frame.height(); ++y)
+      for (int x = 0; x < frame.width(); ++x) pixels.push_back(frame.pixel(x, y));
+  }
+  host::Color pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  int width;
+  std::vector<host::Color> pixels;
+};
+
+TEST_F(PointerCommands, HeldHudButtonSinksThreePixelsAndKeepsItsBody) {
+  ask(R"({"cmd":"click","action":"enter"})");
+  ask(R"({"cmd":"advance","ms":1000})");
+  const Json requests = buttonWhere([](const Json& b) { return b["action"] == "orders" && b["layer"] == 5; });
+  at("down", cx(requests), cy(requests));
+  ask(R"({"cmd":"advance","ms":300})");
+  const Snapshot held(rig.platform->lastFrame());
+  at("up", cx(requests), cy(requests));
+  ask(R"({"cmd":"advance","ms":300})");
+  const Snapshot released(rig.platform->lastFrame());
+  // In the body beside its content (14 px of inner space at each side), every pixel of the held
+  // button is the released one 3 px higher: the button is see-through, so a shadow under the body
+  // would show.
+  const double left = requests["x"].get<double>(), right = left + requests["w"].get<double>();
+  const int y0 = static_cast<int>(requests["y"].get<double>()) + 14;  // clear of the round corners
+  const int y1 = static_cast<int>(requests["y"].get<double>() + requests["h"].get<double>()) - 14;
+  for (int x : {int(left) + 4, int(left) + 8, int(left) + 12, int(right) - 12, int(right) - 8, int(right) - 4}) {
+    for (int y = y0; y < y1; ++y) {
+      const host::Color a = held.pixel(x, y + 3), b = released.pixel(x, y);
+      ASSERT_NEAR(a.r, b.r, 0.01) << x << "," << y;
+      ASSERT_NEAR(a.g, b.g, 0.01) << x << "," << y;
+      ASSERT_NEAR(a.b, b.b, 0.01) << x << "," << y;
+    }
+  }
+  // Below the moved body, a 1 px dark line where the released button shows the garden behind it.
+  const int line = static_cast<int>(std::lround(requests["y"].get<double>() + requests["h"].get<double>())) + 3;
+  const int mid = static_cast<int>(cx(requests));
+  EXPECT_LT(held.pixel(mid, line).r, 0.1);
+  EXPECT_GT(released.pixel(mid, line).r, 0.3);
+  EXPECT_NEAR(held.pixel(mid, line + 1).r, released.pixel(mid, line + 1).r, 0.01);
 }
 
 TEST_F(PointerCommands, WheelScrollsTheSheetUnderThePointer) {
+  rig.platform->resize(560, 600, 1);  // the upgrades do not all fit
   openShop();
-  const Json close = button("close-sheet");
-  const auto lowestRowY = [&] {
-    double y = 0;
-    const Json buttons = ask(R"({"cmd":"buttons"})")["buttons"];
-    for (const Json& b : buttons)
-      if (b["layer"] == 7) y = std::max(y, b["y"].get<double>());
-    return y;
+  ASSERT_EQ(ask(R"({"cmd":"click","action":"shop","arg":"upgrades"})")["ok"], true);
+  ask(R"({"cmd":"advance","ms":500})");
+  const auto firstRowY = [&] {
+    const Json row = buttonWhere([](const Json& b) { return b["layer"] == 7 && b["action"] == "buy-up"; });
+    return row["y"].get<double>();
   };
-  const double before = lowestRowY();
-  const double y = close["y"].get<double>() + 200;
-  ASSERT_EQ(ask(Json{{"cmd", "wheel"}, {"x", 280}, {"y", y}, {"dy", 120}}.dump())["ok"], true);
+  const double before = firstRowY();
+  ASSERT_EQ(ask(Json{{"cmd", "wheel"}, {"x", 280}, {"y", 450}, {"dy", 60}}.dump())["ok"], true);
   ask(R"({"cmd":"advance","ms":100})");
-  EXPECT_LT(lowestRowY(), before);
+  EXPECT_LT(firstRowY(), before - 10);
 }
 
 TEST_F(PointerCommands, RefusedWithoutTheirNumbers) {

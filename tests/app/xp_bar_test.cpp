@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "game_fixture.h"
 #include "garden/catalogue.h"
@@ -72,13 +74,16 @@ TEST(XpBar, EmptiesWhenALevelUpLandsOnZero) {
   empty.enter();
   fresh.platform->advance(3000);
 
-  // The level disc beside the bar holds "2" in one and "1" in the other: the bars may differ by a
-  // fraction of a pixel in width; their common part is compared.
+  // The coin pill beside the bar holds more coins in one than in the other: the bars differ a little
+  // in width. Their common part, short of the rounded right end, is compared.
   kit::Rect area = barArea(flow);
   const kit::Rect emptyArea = barArea(empty);
   ASSERT_GT(area.w, 0);
   ASSERT_NEAR(area.x, emptyArea.x, 0.5);
-  area.w = std::min(area.w, emptyArea.w) - 2;
+  area.w = std::min(area.w, emptyArea.w) - 16;
+  std::filesystem::create_directories(SPROUTLE_TEST_OUT);
+  played.platform->lastFrame().writePng(std::string(SPROUTLE_TEST_OUT) + "/xp_bar_after_level_up.png");
+  fresh.platform->lastFrame().writePng(std::string(SPROUTLE_TEST_OUT) + "/xp_bar_new_garden.png");
   EXPECT_LT(largestDifference(played.platform->lastFrame(), fresh.platform->lastFrame(), area), 0.02);
 }
 

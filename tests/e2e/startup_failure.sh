@@ -14,8 +14,11 @@ echo "ok: $(cat "$out/stderr")"
 
 # With no display at all SDL would quietly pick a driver that shows nothing: that is no display,
 # unless the user asked for such a driver.
-rm -rf "$out/data"
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" --data-dir "$out/data" >"$out/stdout" 2>"$out/stderr"
+# (A private runtime folder keeps the Wayland library from complaining that there is none.)
+rm -rf "$out/data" "$out/runtime"
+mkdir -m 0700 "$out/runtime"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$out/runtime" \
+  "$bin" --data-dir "$out/data" >"$out/stdout" 2>"$out/stderr"
 status=$?
 [ "$status" = 1 ] || { echo "FAIL: without a display the exit status was $status, expected 1"; exit 1; }
 [ "$(cat "$out/stderr")" = "sproutle could not start: no display" ] || {
