@@ -1,5 +1,6 @@
-// Whole-game frames on the headless platform: a garden-mode frame and a menu-mode frame at 560 x 900
-// scale 2, start-up to the first frame, and the resident memory after ten minutes of play.
+// Whole-game frames on the headless platform: a garden-mode frame and a menu-mode frame (with the
+// services bar and the season's particles falling) at 560 x 900 scale 2, start-up to the first
+// frame, and the resident memory after ten minutes of play.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -33,7 +34,8 @@ garden::Garden fullGarden() {
 }
 
 struct Rig {
-  explicit Rig(double scale) : platform(store, host::HeadlessOptions{560, 900, scale}) {
+  // New Year's first day (its confetti falls); the daily gift was taken, so no panel opens by itself.
+  explicit Rig(double scale) : platform(prepared(store), host::HeadlessOptions{560, 900, scale}) {
     game = std::make_unique<app::Game>(platform, app::GameConfig{});
     game->flow().useGarden(fullGarden());
     platform.advance(2000);  // past the splash
@@ -42,6 +44,10 @@ struct Rig {
   void enterGarden() {
     game->flow().ui().close();
     game->flow().enter();
+  }
+  static host::Store& prepared(host::Store& store) {
+    store.write("tavimo.tm.sproutle", R"({"v":1,"daily":{"last":"2026-01-01","step":1,"total":1}})");
+    return store;
   }
   host::MemoryStore store;
   host::HeadlessPlatform platform;
@@ -65,6 +71,10 @@ BENCHMARK(BM_GardenFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_MenuFrame(benchmark::State& state) {
   Rig rig(2);
+  if (rig.game->services().effectKind() == "none" || !rig.game->services().panel().empty()) {
+    state.SkipWithError("the menu should show the services bar under falling particles");
+    return;
+  }
   runFrames(state, rig);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,8 @@
 #include "host/sdl_platform.h"
 #include "host/store_sqlite.h"
 #include "host/text.h"
+#include "services/hello.h"
+#include "services/seasons_fetch.h"
 
 using namespace sproutle;
 
@@ -49,6 +51,24 @@ std::unique_ptr<host::CurlHttpClient> httpClient(const Network& network, std::sh
       settings, [mailbox](std::function<void()> task) { return mailbox->post(std::move(task)); });
 }
 
+// The player services' network: cloud sync, the seasons refresh and the daily hello, all to the
+// service base URL. A run driven by an automation driver sends no hello.
+services::ServicesSettings servicesSettings(const app::Options& options, const Network& network,
+                                            host::HttpClient* http, host::Platform& platform) {
+  services::ServicesSettings settings;
+  settings.sync.http = http;
+  settings.sync.baseUrl = network.serviceUrl;
+  settings.fetchSeasons = [http, url = network.serviceUrl](std::function<void(std::optional<std::string>)> done) {
+    services::fetchSeasonsFile(http, url, std::move(done));
+  };
+  if (!options.automation) {
+    settings.dailyHello = [http, url = network.serviceUrl, &platform](const std::string& game) {
+      services::sendDailyHello(platform.store(), http, url, game, platform.wallClockMs());
+    };
+  }
+  return settings;
+}
+
 double realWallClockMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
@@ -63,12 +83,12 @@ int runHeadless(const app::Options& options, const Network& network, host::Store
   host::HeadlessPlatform platform(store, headless);
   // Closing the client (after the game) lets keep-alive requests finish, for at most 2 s.
   std::unique_ptr<host::CurlHttpClient> http = httpClient(network, platform.mailbox());
-  app::Game game(platform, gameConfig());
+  app::Game game(platform, gameConfig(), servicesSettings(options, network, http.get(), platform));
 
   if (options.automation) {
     app::AutomationDriver driver;
     app::addWindowCommands(driver, platform);
-    app::addGameCommands(driver, game.flow(), platform);
+    app::addGameCommands(driver, game.flow(), platform, &game.services());
     app::addNetworkCommands(driver, http.get(), platform.mailbox());
     driver.run(std::cin, std::cout);
   } else {
@@ -88,10 +108,10 @@ int runWindow(const app::Options& options, const Network& network, host::Store& 
     return 1;
   }
   std::unique_ptr<host::CurlHttpClient> http = httpClient(network, platform->mailbox());
-  app::Game game(*platform, gameConfig());
+  app::Game game(*platform, gameConfig(), servicesSettings(options, network, http.get(), *platform));
   if (options.automation) {
     app::addWindowCommands(driver, *platform);
-    app::addGameCommands(driver, game.flow(), *platform);
+    app::addGameCommands(driver, game.flow(), *platform, &game.services());
     app::addNetworkCommands(driver, http.get(), platform->mailbox());
     host::SdlPlatform* window = platform.get();
     app::startStdinReader(driver, platform->mailbox(), [window] { window->close(); });

@@ -131,7 +131,21 @@ Answer developerHandle(GameFlow& flow, const std::string& member, const Json& ar
 
 }  // namespace
 
-Json gameState(GameFlow& flow) {
+Json servicesState(const services::ServicesController& services) {
+  Json toasts = Json::array();
+  for (const auto& toast : services.toasts()) toasts.push_back(toast.text);
+  const auto& notice = services.noticeText();
+  return Json{
+      {"panel", nameOrNull(services.panel())},
+      {"shopTab", services.shopTab()},
+      {"toasts", toasts},
+      {"fx", services.effectKind()},
+      {"updateStatus", services.updateStatus()},
+      {"notice", notice ? Json(*notice) : Json(nullptr)},
+  };
+}
+
+Json gameState(GameFlow& flow, const services::ServicesController* services) {
   ui::InterfaceController& ui = flow.ui();
   Json toasts = Json::array();
   for (const auto& toast : ui.toasts()) toasts.push_back(Json{{"text", toast.text}, {"icon", toast.icon}});
@@ -152,11 +166,13 @@ Json gameState(GameFlow& flow) {
       {"dpr", flow.frames().dpr()},
       {"selected", flow.scene().selected},
       {"fx", effectsJson(flow)},
+      {"services", services ? servicesState(*services) : Json(nullptr)},
   };
 }
 
-void addGameCommands(AutomationDriver& driver, GameFlow& flow, host::DrivenWindow& window) {
-  driver.add("state", [&flow](const Json&) { return Answer::success(gameState(flow)); });
+void addGameCommands(AutomationDriver& driver, GameFlow& flow, host::DrivenWindow& window,
+                     services::ServicesController* services) {
+  driver.add("state", [&flow, services](const Json&) { return Answer::success(gameState(flow, services)); });
 
   driver.add("buttons", [&flow](const Json&) {
     Json list = Json::array();
@@ -187,12 +203,21 @@ void addGameCommands(AutomationDriver& driver, GameFlow& flow, host::DrivenWindo
     return Answer::failure("no visible button with action " + *action + (arg ? " and arg " + *arg : ""));
   });
 
-  driver.add("dev", [&flow](const Json& request) {
-    if (!flow.developerMode) return Answer::failure("developer mode is off");
+  driver.add("dev", [&flow, services](const Json& request) {
     const auto member = textField(request, "member");
-    if (!member) return Answer::failure("dev needs a member");
     const auto args = request.find("args");
-    return developerHandle(flow, *member, args == request.end() ? Json::array() : *args);
+    const Json given = args == request.end() ? Json::array() : *args;
+    // The services have a developer mode of their own (any store key ending in ".debug").
+    constexpr std::string_view servicesPrefix = "services.";
+    if (member && member->starts_with(servicesPrefix)) {
+      if (!services) return Answer::failure("the player services are not running");
+      const auto answer = services->debug(member->substr(servicesPrefix.size()), given);
+      if (!answer.ok) return Answer::failure(answer.error);
+      return Answer::success(Json{{"value", answer.value}});
+    }
+    if (!flow.developerMode) return Answer::failure("developer mode is off");
+    if (!member) return Answer::failure("dev needs a member");
+    return developerHandle(flow, *member, given);
   });
 }
 

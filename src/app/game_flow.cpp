@@ -94,18 +94,12 @@ void GameFlow::start() {
   ui_->onMenu = [this] { ui_->showMenu(); };
   // 11. The player services.
   step("services");
-  effects_ = std::make_unique<services::EffectsOverlay>(platform_, layers_);
   if (config_.services) {
-    HostRecord host;
-    host.addCoins = [this](double coins) {
-      garden.s.coins = garden::addAmount(garden.s.coins, coins);
-      save();
+    config_.services->init(hostRecord());
+    ui_->servicesBar = [this] { return config_.services->servicesBar(); };
+    ui_->servicesAction = [this](const std::string& action, const std::string& arg) {
+      config_.services->act(action, arg);
     };
-    host.apply = [](const std::string&, const std::string&) {};
-    host.onClose = [this] {
-      if (!inGarden) ui_->showMenu();
-    };
-    config_.services->init(host);
   }
   // 12. The daily gift panel, when the player is still on the menu.
   platform_.setTimeout(dailyPanelDelayMs, [this] {
@@ -136,6 +130,30 @@ void GameFlow::start() {
   // 18. The daily hello (the services skip it in developer mode and under automation).
   step("hello");
   if (config_.services) config_.services->hello("sproutle");
+}
+
+HostRecord GameFlow::hostRecord() {
+  HostRecord host;
+  host.addCoins = [this](long long coins) {
+    garden.s.coins = garden::addAmount(garden.s.coins, static_cast<double>(coins));
+    save();
+  };
+  host.apply = [this](const std::string& slot, const services::CatalogueItem* item) {
+    if (slot != "garden" && slot != "ornament") return;
+    std::optional<scene::Palette> palette;
+    if (item) palette = scene::Palette{item->palette.base, item->palette.deep, item->palette.light,
+                                       item->palette.accent, item->palette.glow};
+    if (slot == "garden") {
+      scene_.look = palette ? scene::gardenLookFrom(item->id, *palette) : std::nullopt;
+    } else {
+      scene_.ornament = palette ? scene::ornamentFrom(item->id, item->motif, *palette) : std::nullopt;
+    }
+  };
+  // Closing a services panel on the menu draws the menu again, with a fresh services bar.
+  host.onClose = [this] {
+    if (!inGarden) ui_->showMenu();
+  };
+  return host;
 }
 
 ui::GameActions GameFlow::actionTable() {
@@ -374,6 +392,8 @@ void GameFlow::skipTime(double seconds) {
 void GameFlow::onPointerDown(double x, double y) {
   sound_.unlock();
   const kit::PointerResult result = ui_->pointerDown(x, y);
+  if (result.click && config_.services && config_.services->ownsLayer(result.click->layer))
+    config_.services->act(result.click->action, result.click->arg);
   followTextFocus();
   if (result.taken) return;
   gardenTap(x, y);
@@ -435,6 +455,7 @@ void GameFlow::onWheel(double x, double y, double deltaY) { layers_.wheel(x, y, 
 
 void GameFlow::onKeyDown(const std::string& key) {
   sound_.unlock();
+  if (config_.services && config_.services->keyDown(key)) return;
   const kit::KeyResult result = layers_.keyDown(key);
   if (result.click) ui_->onClick(result.click->action, result.click->arg);
   if (result.consumed || key != "Escape") return;
@@ -447,21 +468,21 @@ void GameFlow::onKeyDown(const std::string& key) {
 
 void GameFlow::onTextInput(const std::string& text) { layers_.textInput(text); }
 
-void GameFlow::onResize(const host::WindowSize& size) {
+void GameFlow::onResize(const host::WindowSize&) {
   frames_->applyResolution();
   ui_->relayout();
-  if (effects_) effects_->size(size.width, size.height);
+  if (config_.services) config_.services->onResize();
 }
 
 void GameFlow::onHidden() {
-  if (effects_) effects_->onHidden();
   hiddenSince = platform_.wallClockMs();
   save();
   sound_.stopMusic();
+  if (config_.services) config_.services->onHidden();
 }
 
 void GameFlow::onVisible() {
-  if (effects_) effects_->onVisible();
+  if (config_.services) config_.services->onVisible();
   if (hiddenSince == 0) return;
   const double e = (platform_.wallClockMs() - hiddenSince) / 1000;
   hiddenSince = 0;

@@ -28,7 +28,7 @@ inline constexpr double absenceThreshold = 60;  // seconds: shorter absences are
 
 struct GameConfig {
   std::string siteUrl = "https://tavimo.com";
-  PlayerServices* services = nullptr;  // none until the player services exist
+  PlayerServices* services = nullptr;  // none: the game runs without the player services
   // Called with the name of each start-up step as it runs (tests follow the order with it).
   std::function<void(std::string_view step)> trace;
 };
@@ -42,6 +42,8 @@ class GameFlow : public host::PlatformEvents {
 
   // Runs the start-up sequence: from the audio unlock to the daily hello.
   void start();
+  // The player services, given before start (they draw into this flow's layers).
+  void useServices(PlayerServices* services) { config_.services = services; }
 
   // ---- Game-flow state ----
   garden::Garden garden;
@@ -97,8 +99,8 @@ class GameFlow : public host::PlatformEvents {
   std::string todayGiftDay() const;
   ui::DigitGrouping grouping() const;  // the user's digit grouping, for coin amounts
   const scene::Icons& icons() const { return icons_; }
-  // The season effects overlay; none before start().
-  services::EffectsOverlay* effects() { return effects_.get(); }
+  // The season effects overlay, which the player services own; none without them or before start().
+  services::EffectsOverlay* effects() { return config_.services ? config_.services->effects() : nullptr; }
 
  private:
   void step(std::string_view name);
@@ -107,6 +109,7 @@ class GameFlow : public host::PlatformEvents {
   void followCursor(double x, double y);  // the hand over enabled buttons, the arrow elsewhere
   std::uint32_t seedFromClock() const;
   ui::GameActions actionTable();
+  HostRecord hostRecord();
   void levelNote(const garden::Event& event);
   void points(double n);
 
@@ -120,7 +123,6 @@ class GameFlow : public host::PlatformEvents {
   std::unique_ptr<FrameDriver> frames_;
   SaveKeeper saves_;
   std::string restoredFrom_;  // day of the backup loaded in place of an unreadable save, until the note shows it
-  std::unique_ptr<services::EffectsOverlay> effects_;  // declared last: it leaves layers_ first
 };
 
 }  // namespace sproutle::app

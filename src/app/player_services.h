@@ -1,29 +1,17 @@
 #pragma once
 // What the game flow reaches of the player services, and what it lends them. Until the services
 // exist the game runs without them: every call below is skipped when none is given.
-#include <functional>
+#include <optional>
 #include <string>
-#include <vector>
+
+#include "kit/box.h"
+#include "services/effects_overlay.h"
+#include "services/host_record.h"
 
 namespace sproutle::app {
 
-struct ServiceSlot {
-  std::string id, name, one;
-};
-
 // The game as the player services see it.
-struct HostRecord {
-  std::string game = "sproutle";
-  std::string title = "sproutle";
-  std::string version = "0.2.4";
-  std::string coinName = "coins";
-  std::vector<ServiceSlot> slots{{"garden", "Garden colours", "garden"}, {"ornament", "Ornaments", "ornament"}};
-  std::function<void(double coins)> addCoins;
-  // Wears a look in a slot; an empty item id takes it off. The services give the item's palette
-  // and motif through `itemLook`.
-  std::function<void(const std::string& slot, const std::string& itemId)> apply;
-  std::function<void()> onClose;
-};
+using HostRecord = services::HostRecord;
 
 class PlayerServices {
  public:
@@ -32,6 +20,18 @@ class PlayerServices {
   virtual void points(double n) = 0;  // season points for play
   virtual void autoDaily() = 0;       // may open the daily gift panel
   virtual void hello(const std::string& game) = 0;  // the once-a-day anonymous hello
+
+  // The column of the menu screen; none before init.
+  virtual std::optional<kit::Box> servicesBar() = 0;
+  // A press on a services button (in the bar or on the services' own layers).
+  virtual void act(const std::string& action, const std::string& arg) = 0;
+  virtual bool ownsLayer(int z) const = 0;
+  // True when the key stopped at the services (their key field has the focus).
+  virtual bool keyDown(const std::string& key) = 0;
+  virtual void onHidden() = 0;
+  virtual void onVisible() = 0;
+  virtual void onResize() = 0;
+  virtual services::EffectsOverlay* effects() = 0;  // none before init
 };
 
 }  // namespace sproutle::app

@@ -103,6 +103,7 @@ class Layers {
   bool wantsTextInput() const;  // a text field has the focus
   // Whether a press at (x, y) would land on an enabled button.
   bool enabledButtonAt(double x, double y);
+  const std::string& focusedField() const { return focusId_; }  // its id; empty when none
 
   std::string fieldText(const std::string& id) const;
   void scrollTo(const std::string& id, double y);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <unordered_map>
 
+#include "kit/tree_walk.h"
 #include "ui/layer_order.h"
 
 namespace sproutle::ui {
@@ -66,6 +67,13 @@ void InterfaceController::drawMenu() {
   MenuInputs inputs;
   inputs.giftReady = giftReady;
   if (servicesBar) inputs.servicesBar = servicesBar();
+  servicesBarActions_.clear();
+  if (inputs.servicesBar) {
+    kit::walkTree(*inputs.servicesBar, [this](const kit::Box& box) {
+      if (box.button) servicesBarActions_.insert(box.button->action);
+      return true;
+    });
+  }
   inputs.siteUrl = siteUrl_;
   showOverlay(menuScreen(view(), std::move(inputs)), true);
 }
@@ -210,8 +218,20 @@ void InterfaceController::drawSplash() {
 
 kit::PointerResult InterfaceController::pointerDown(double x, double y) {
   kit::PointerResult result = layers_.pointerDown(x, y);
-  if (result.click && ownsLayer(result.click->layer)) onClick(result.click->action, result.click->arg);
+  if (!result.click) return result;
+  if (fromServicesBar(*result.click)) {
+    // The player services' own buttons: no interface sound, no game action.
+    servicesAction(result.click->action, result.click->arg);
+  } else if (ownsLayer(result.click->layer)) {
+    onClick(result.click->action, result.click->arg);
+  }
   return result;
+}
+
+// The menu screen's own buttons never share an action with the services bar embedded in it.
+bool InterfaceController::fromServicesBar(const kit::Click& click) const {
+  return servicesAction && click.layer == layer::overlay && overlay_ == OverlayScreen::Menu &&
+         servicesBarActions_.contains(click.action);
 }
 
 void InterfaceController::onClick(const std::string& action, const std::string& arg) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ class InterfaceController {
   std::function<void()> onMenu;  // what Escape does in garden mode with no sheet open
   // The player services' bar for the menu screen; nothing while it is unset or answers nothing.
   std::function<std::optional<kit::Box>()> servicesBar;
+  // Where presses on the services bar's buttons go (they carry the player services' actions).
+  std::function<void(const std::string& action, const std::string& arg)> servicesAction;
 
   void setGarden(garden::Garden& garden) { g = &garden; }
 
@@ -104,6 +107,7 @@ class InterfaceController {
   void drawToasts();
   void drawSplash();
   void showOverlay(kit::Box tree, bool scrollToTop);
+  bool fromServicesBar(const kit::Click& click) const;
 
   host::Platform& platform_;
   kit::Layers& layers_;
@@ -118,6 +122,7 @@ class InterfaceController {
   SheetKind sheet_ = SheetKind::None;
   int sheetSerial_ = 0;
   SplashState splash_ = SplashState::Hidden;
+  std::set<std::string> servicesBarActions_;  // the actions of the bar on the menu screen shown
 };
 
 // The overlay screen, sheet and splash as the automation names them ("menu", "seeds", "shown", ...);

@@ -17,7 +17,9 @@ struct EffectsInGame : ::testing::Test {
   void startGame(host::HeadlessOptions options = {}) {
     rig = std::make_unique<GameRig>(options);
     rig->store.write(debugKey, "1");
-    GameFlow& flow = rig->start();
+    // The player services run the overlay; with effects off, only the developer member sets one.
+    rig->store.write("tavimo.tm.sproutle", R"({"v":1,"fx":"off"})");
+    GameFlow& flow = rig->start(/*withServices=*/true);
     addWindowCommands(driver, *rig->platform);
     addGameCommands(driver, flow, *rig->platform);
   }
@@ -98,7 +100,7 @@ TEST_F(EffectsInGame, ReducedMotionKeepsTheOverlayHidden) {
   rig = std::make_unique<GameRig>();
   rig->platform->setReducedMotion(true);
   rig->store.write(debugKey, "1");
-  rig->start();
+  rig->start(/*withServices=*/true);
   rig->flow->effects()->set("confetti", {"#6a5cff", "#120f3a", "#f1efff", "#ffd166", "#ff7ad9"}, "firework");
   EXPECT_EQ(rig->flow->effects()->kind(), "none");
   EXPECT_FALSE(rig->flow->layers().visible(services::kEffectsLayer));

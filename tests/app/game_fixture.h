@@ -8,6 +8,7 @@
 
 #include "app/game_flow.h"
 #include "app/save_record.h"
+#include "app/services_port.h"
 #include "host/headless_platform.h"
 #include "host/memory_store.h"
 #include "sound/sound_engine.h"
@@ -24,11 +25,16 @@ struct GameRig {
     sound = std::make_unique<sound::SoundEngine>(*platform);
   }
 
-  // Starts the game, recording the start-up steps.
-  GameFlow& start() {
+  // Starts the game, recording the start-up steps; with the player services when asked.
+  GameFlow& start(bool withServices = false) {
     GameConfig config;
     config.trace = [this](std::string_view step) { steps.emplace_back(step); };
     flow = std::make_unique<GameFlow>(*platform, *sound, config);
+    if (withServices) {
+      services = std::make_unique<services::ServicesController>(*platform, flow->layers());
+      port = std::make_unique<ServicesPort>(*services);
+      flow->useServices(port.get());
+    }
     flow->start();
     return *flow;
   }
@@ -48,6 +54,8 @@ struct GameRig {
   std::unique_ptr<host::HeadlessPlatform> platform;
   std::unique_ptr<sound::SoundEngine> sound;
   std::unique_ptr<GameFlow> flow;
+  std::unique_ptr<services::ServicesController> services;  // drawn into the flow's layers: goes first
+  std::unique_ptr<ServicesPort> port;
   std::vector<std::string> steps;
 };
 
