@@ -11,9 +11,8 @@ namespace {
 using testing::ServicesRig;
 
 std::vector<std::string> toastTexts(ServicesRig& rig) {
-  std::vector<std::string> out;
-  for (const auto& t : rig.servicesState()["toasts"]) out.push_back(t);
-  return out;
+  const Json toasts = rig.servicesState()["toasts"];
+  return toasts.get<std::vector<std::string>>();
 }
 
 TEST(ServicesActions, FirstGiftDuringNewYearToastsTheRewardThenTheRewardReady) {
@@ -155,6 +154,12 @@ TEST(ServicesActions, ClaimAllAppearsWithTwoClaimableRewardsNotWithOne) {
     rig.advance(2000);
     ASSERT_TRUE(rig.click("season"));
     EXPECT_EQ(rig.button("claim-all").is_object(), c.claimAll) << c.pts << " points, " << c.free.size() << " claimed";
+    if (!c.claimAll) continue;
+    ASSERT_TRUE(rig.click("claim-all"));
+    EXPECT_EQ(toastTexts(rig), (std::vector<std::string>{"All rewards claimed!"})) << "no reward toasts";
+    EXPECT_FALSE(rig.button("claim").is_object());
+    EXPECT_EQ(rig.wallet()["seasons"]["newyear-2026"]["prem"], nlohmann::ordered_json({1}));
+    EXPECT_EQ(rig.state()["garden"]["coins"], 30 + 200) << "tier 2 pays 200 coins";
   }
 }
 
@@ -181,10 +186,8 @@ TEST(ServicesActions, ClaimingRewardsGivesGemsCoinsAndItems) {
   // A tier not reached gives nothing.
   game.services().act("claim", "5:f");
   EXPECT_EQ(rig.wallet()["seasons"]["newyear-2026"]["free"], nlohmann::ordered_json({1, 2}));
-  ASSERT_TRUE(rig.click("claim-all"));
-  EXPECT_EQ(toastTexts(rig).back(), "All rewards claimed!");
-  EXPECT_FALSE(rig.button("claim").is_object());
-  EXPECT_EQ(rig.wallet()["gems"], 20) << "only tier 1 pays gems below 11 points";
+  EXPECT_TRUE(rig.button("claim", "0:f").is_object());
+  EXPECT_FALSE(rig.button("claim-all").is_object()) << "one reward left";
 }
 
 TEST(ServicesActions, DailyGiftAfterDaySevenAndOnTheNextDay) {

@@ -71,9 +71,8 @@ TEST_F(KeyTab, UseKeyAnswersEachCase) {
   ASSERT_TRUE(rig.click("tab", "key"));
   type("TAV-ABCDE-FGHJK-MNPQR-STVWX");
   ASSERT_TRUE(rig.click("usekey"));
-  std::vector<std::string> toasts;
-  for (const auto& t : rig.servicesState()["toasts"]) toasts.push_back(t);
-  EXPECT_EQ(toasts, (std::vector<std::string>{"Checking your key\u2026", "No connection right now. Try again in a moment."}));
+  const Json toasts = rig.servicesState()["toasts"];
+  EXPECT_EQ(toasts.get<std::vector<std::string>>(), (std::vector<std::string>{"Checking your key\u2026", "No connection right now. Try again in a moment."}));
 }
 
 TEST_F(KeyTab, EnterInTheKeyFieldUsesTheKeyAndKeysStopThere) {
