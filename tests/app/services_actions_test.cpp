@@ -153,6 +153,7 @@ TEST(ServicesActions, ClaimAllAppearsWithTwoClaimableRewardsNotWithOne) {
     rig.start();
     rig.advance(2000);
     ASSERT_TRUE(rig.click("season"));
+    rig.scrollPanelToEnd();
     EXPECT_EQ(rig.button("claim-all").is_object(), c.claimAll) << c.pts << " points, " << c.free.size() << " claimed";
     if (!c.claimAll) continue;
     ASSERT_TRUE(rig.click("claim-all"));

@@ -13,6 +13,7 @@
 #include "host/headless_platform.h"
 #include "host/local_time.h"
 #include "host/memory_store.h"
+#include "services/services_view.h"
 
 namespace sproutle::app::testing {
 
@@ -69,6 +70,9 @@ struct ServicesRig {
       if (t["layer"] == layer) out.push_back(t["text"]);
     return out;
   }
+
+  // Scrolls the open panel as far down as it goes (buttons below the window are not visible).
+  void scrollPanelToEnd() { game->flow().layers().scrollTo(services::kPanelScrollId, 1e9); }
 
   nlohmann::ordered_json wallet() const {
     return nlohmann::ordered_json::parse(store.values().at("tavimo.tm.sproutle"));
