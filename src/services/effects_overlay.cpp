@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string_view>
+
+#include <cairo.h>
 
 #include "scene/motifs.h"
 
@@ -13,6 +16,8 @@ namespace {
 
 constexpr int kSpriteSize = 48;
 constexpr double kSpriteMotifSize = 20;
+constexpr int kSmallestPicture = 8;
+constexpr double kTurnTolerance = 0.03;  // radians a particle's picture may lag behind its angle
 constexpr double kMaxParticles = 46;
 constexpr double kAreaPerParticle = 26000;  // square logical px
 constexpr const char* kGoldLight = "#ffe48a";
@@ -67,6 +72,22 @@ std::string colourOf(std::string_view name, const scene::Palette& palette, const
 
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
 
+// Paints `picture` scaled to size x size and turned by `angle` about its centre (cx, cy), with plain
+// bilinear filtering and no clip: the smoothing filters and rotated clips of an ordinary image
+// drawing cost more than the rest of a frame.
+void paintTurned(cairo_t* cr, const host::Image& picture, double cx, double cy, double size, double angle,
+                 double opacity) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, angle);
+  cairo_scale(cr, size / picture.width(), size / picture.height());
+  cairo_translate(cr, -picture.width() / 2.0, -picture.height() / 2.0);
+  cairo_set_source_surface(cr, picture.surface(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_paint_with_alpha(cr, opacity);
+  cairo_restore(cr);
+}
+
 }  // namespace
 
 EffectsOverlay::EffectsOverlay(host::Platform& platform, kit::Layers& layers, int z)
@@ -86,6 +107,7 @@ void EffectsOverlay::set(const std::string& kind, const scene::Palette& palette,
   kind_ = reduce_ ? "none" : kind;
   gold_ = gold;
   ps_.clear();
+  turned_.clear();
   stop();
   clearSurface();
   if (kind_ == "none") {
@@ -98,6 +120,7 @@ void EffectsOverlay::set(const std::string& kind, const scene::Palette& palette,
   const double f = kind_ == "sunbeams" ? 0.4 : 1;
   const int n = static_cast<int>(roundHalfUp(std::min(kMaxParticles, W_ * H_ / kAreaPerParticle) * f));
   for (int i = 0; i < n; ++i) ps_.push_back(spawn(true));
+  turned_.assign(ps_.size(), Turned{});
   last_ = platform_.monotonicMs();
   listener_ = platform_.addFrameListener([this](double t) { frame(t); });
 }
@@ -117,6 +140,29 @@ void EffectsOverlay::makeSprites(const scene::Palette& palette) {
       sprites_.push_back(std::move(sprite));
     }
   }
+  shrunk_.clear();
+  for (const host::Image& sprite : sprites_) {
+    std::vector<host::Image> sizes;
+    const host::Image* from = &sprite;
+    for (int side = (kSpriteSize * 3 + 3) / 4; side >= kSmallestPicture; side = (side * 3 + 3) / 4) {
+      host::Image smaller(side, side);
+      host::Canvas canvas(smaller);
+      paintTurned(canvas.raw(), *from, side / 2.0, side / 2.0, side, 0, 1);
+      sizes.push_back(std::move(smaller));
+      from = &sizes.back();
+    }
+    shrunk_.push_back(std::move(sizes));
+  }
+}
+
+// The smallest picture of sprite k that is at least `size` across (or the smallest there is).
+const host::Image& EffectsOverlay::pictureFor(int k, double size) const {
+  const host::Image* best = &sprites_[k];
+  for (const host::Image& smaller : shrunk_[k]) {
+    if (smaller.width() < size) break;
+    best = &smaller;
+  }
+  return *best;
 }
 
 EffectsOverlay::Particle EffectsOverlay::spawn(bool first) {
@@ -150,9 +196,8 @@ void EffectsOverlay::frame(double t) {
   if (hidden_) return;
   clearSurface();
   const KindLook& look = lookOf(kind_);
-  host::Canvas& canvas = *canvas_;
-  canvas.setGlobalAlpha(look.opacity);
-  for (Particle& p : ps_) {
+  for (std::size_t i = 0; i < ps_.size(); ++i) {
+    Particle& p = ps_[i];
     p.ph += dt;
     p.x += (p.vx + 12 * std::sin(1.3 * p.ph)) * dt;
     p.y += p.vy * dt;
@@ -161,20 +206,44 @@ void EffectsOverlay::frame(double t) {
       p = spawn(false);
       continue;
     }
-    const double angle = look.rocks ? 0.2 * std::sin(p.ph) : p.rot;
-    const double c = std::cos(angle), s = std::sin(angle);
-    canvas.setTransform({c, s, -s, c, p.x, p.y});
-    canvas.drawImage(sprites_[p.k], -p.r, -p.r, 2 * p.r, 2 * p.r);
-    // Whatever the turn, the sprite stays within r * sqrt(2) of its centre.
-    const double reach = p.r * std::numbers::sqrt2 + 2;
-    const int left = std::max(0, static_cast<int>(std::floor(p.x - reach)));
-    const int top = std::max(0, static_cast<int>(std::floor(p.y - reach)));
-    const int right = std::min(surface_.width(), static_cast<int>(std::ceil(p.x + reach)));
-    const int bottom = std::min(surface_.height(), static_cast<int>(std::ceil(p.y + reach)));
-    if (right > left && bottom > top) drawn_.push_back({left, top, right - left, bottom - top});
+    drawParticle(i, look.rocks ? 0.2 * std::sin(p.ph) : p.rot, look.opacity);
   }
-  canvas.resetTransform();
-  canvas.setGlobalAlpha(1);
+}
+
+void EffectsOverlay::drawParticle(std::size_t i, double angle, double opacity) {
+  const Particle& p = ps_[i];
+  Turned& turned = turned_[i];
+  const double size = 2 * p.r;
+  if (turned.k != p.k || turned.size != size || std::fabs(angle - turned.angle) > kTurnTolerance) {
+    // Whatever the turn, the picture stays within size / sqrt(2) of its centre.
+    const int side = static_cast<int>(std::ceil(size * std::numbers::sqrt2)) + 2;
+    if (turned.image.width() == side) {
+      turned.image.clear();
+    } else {
+      turned.image = host::Image(side, side);
+    }
+    host::Canvas canvas(turned.image);
+    paintTurned(canvas.raw(), pictureFor(p.k, size), side / 2.0, side / 2.0, size, angle, 1);
+    turned.k = p.k;
+    turned.size = size;
+    turned.angle = angle;
+  }
+  // Placed on whole surface pixels: a picture moved by a fraction of a pixel would be filtered pixel
+  // by pixel, several times the cost of a plain copy.
+  const int side = turned.image.width();
+  const int left = static_cast<int>(std::lround(p.x - side / 2.0));
+  const int top = static_cast<int>(std::lround(p.y - side / 2.0));
+  cairo_t* cr = canvas_->raw();
+  cairo_set_source_surface(cr, turned.image.surface(), left, top);
+  cairo_paint_with_alpha(cr, opacity);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);  // lets go of the picture
+
+  Box box;
+  box.x = std::max(0, left);
+  box.y = std::max(0, top);
+  box.w = std::min(surface_.width(), left + side) - box.x;
+  box.h = std::min(surface_.height(), top + side) - box.y;
+  if (box.w > 0 && box.h > 0) drawn_.push_back(box);
 }
 
 void EffectsOverlay::size(double width, double height) {
@@ -199,11 +268,16 @@ void EffectsOverlay::stop() {
   listener_.reset();
 }
 
-// Only what the last frame drew can be anything but transparent.
+// Only what the last frame drew can be anything but transparent: those boxes are wiped row by row.
 void EffectsOverlay::clearSurface() {
-  host::Canvas& canvas = *canvas_;
-  canvas.resetTransform();
-  for (const Box& box : drawn_) canvas.clearRect(box.x, box.y, box.w, box.h);
+  if (drawn_.empty()) return;
+  cairo_surface_flush(surface_.surface());
+  unsigned char* pixels = surface_.data();
+  const int stride = surface_.stride();
+  for (const Box& box : drawn_) {
+    for (int y = box.y; y < box.y + box.h; ++y) std::memset(pixels + y * stride + box.x * 4, 0, box.w * 4);
+  }
+  surface_.markDirty();
   drawn_.clear();
 }
 

@@ -59,6 +59,9 @@ class EffectsOverlay {
   // Places a new particle: anywhere on the first placement, else just outside its entry edge.
   Particle spawn(bool first);
   void makeSprites(const scene::Palette& palette);
+  const host::Image& pictureFor(int k, double size) const;
+  // Draws particle i turned by `angle` at `opacity` and notes the surface pixels it covers.
+  void drawParticle(std::size_t i, double angle, double opacity);
   void stop();
   void clearSurface();
   void compose(host::Canvas& canvas) const;
@@ -72,13 +75,24 @@ class EffectsOverlay {
   bool gold_ = false;
   std::vector<Particle> ps_;
   std::vector<host::Image> sprites_;
+  // Each sprite again at smaller sizes, each at least 3/4 of the one before, so that any particle
+  // is drawn from a picture at most a third larger than itself (a plain bilinear scaling).
+  std::vector<std::vector<host::Image>> shrunk_;
+  // Each particle's picture, already scaled and turned; turned again only when its angle has moved
+  // on by a degree or two, because turning a picture costs several times more than placing it.
+  struct Turned {
+    host::Image image;
+    int k = -1;
+    double size = 0, angle = 0;
+  };
+  std::vector<Turned> turned_;
   double last_ = 0;
   double W_, H_;
   host::Image surface_;
   std::unique_ptr<host::Canvas> canvas_;  // draws into surface_
   // Surface pixels drawn by the last frame: clearing and composing touch only these.
   struct Box {
-    int x, y, w, h;
+    int x = 0, y = 0, w = 0, h = 0;
   };
   std::vector<Box> drawn_;
   std::optional<host::TimerId> listener_;

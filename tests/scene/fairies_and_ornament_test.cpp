@@ -101,7 +101,19 @@ TEST(Ornament, HandsItsMotifToThePainterAboveTheBedCorner) {
   EXPECT_DOUBLE_EQ(call->y, 256 - 0.75 * 106);  // time 0: no bob yet
 }
 
-TEST(Ornament, WithoutAPainterShowsItsGlowDisc) {
+TEST(Ornament, AWornOrnamentShowsItsMotif) {
+  SceneRig rig;
+  rig.scene.layout(560, 900, 118, 92, 1);
+  rig.scene.ornament = Ornament{"candy-ornament", "heart", "#ff0000", "#0000ff", "#ffffff"};
+  garden::Garden garden;
+  host::Image frame(560, 900);
+  host::Canvas canvas(frame);
+  rig.scene.render(canvas, garden, 560, 900, 1, 0, -1, "");
+  // The heart's middle, 0.2 s below the ornament's centre (70.54, 176.5) with s = 39.2.
+  EXPECT_TRUE(testing::near(frame.pixel(70, 184), testing::rgb(255, 0, 0)));
+}
+
+TEST(Ornament, AnUnknownMotifShowsOnlyItsGlowDisc) {
   auto pixelAtOrnament = [](bool worn) {
     SceneRig rig;
     rig.scene.layout(560, 900, 118, 92, 1);
