@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsodium-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xdotool imagemagick sox ca-certificates minisign nsis openssl
+  xvfb xdotool imagemagick sox ca-certificates minisign nsis openssl jq sqlite3 curl
   libglib2.0-dev gsettings-desktop-schemas
   dpkg-dev file desktop-file-utils appstream man-db
 )

@@ -21,6 +21,8 @@
 #include "host/sdl_platform.h"
 #include "host/store_sqlite.h"
 #include "host/text.h"
+#include "update/program_updates.h"
+#include "update/update_settings.h"
 #include "services/hello.h"
 #include "services/seasons_fetch.h"
 
@@ -34,6 +36,13 @@ namespace {
 struct Network {
   std::string serviceUrl;
   std::string caFile;
+};
+
+// What the update check needs of this run: the program's own arguments, passed on to the
+// installer, and the data folder, where the headless program records its hand-off.
+struct Launch {
+  std::vector<std::string> arguments;
+  std::string dataDir;
 };
 
 app::GameConfig gameConfig() {
@@ -69,12 +78,25 @@ services::ServicesSettings servicesSettings(const app::Options& options, const N
   return settings;
 }
 
+// The update check of this run; none without a service base URL (then nothing is sent anywhere).
+std::unique_ptr<update::ProgramUpdates> programUpdates(host::HttpClient& http, const Network& network,
+                                                       std::shared_ptr<host::TaskMailbox> mailbox,
+                                                       std::unique_ptr<update::InstallerHandoff> handoff,
+                                                       const Launch& launch) {
+  if (network.serviceUrl.empty()) return nullptr;
+  update::UpdaterSettings settings{update::updateEndpoint(network.serviceUrl), host::kVersion,
+                                   SPROUTLE_UPDATE_PUBLIC_KEY, launch.arguments};
+  return std::make_unique<update::ProgramUpdates>(
+      http, [mailbox](std::function<void()> task) { return mailbox->post(std::move(task)); }, std::move(handoff),
+      std::move(settings));
+}
+
 double realWallClockMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
 }
 
-int runHeadless(const app::Options& options, const Network& network, host::Store& store) {
+int runHeadless(const app::Options& options, const Network& network, const Launch& launch, host::Store& store) {
   host::HeadlessOptions headless;
   headless.width = options.width;
   headless.height = options.height;
@@ -83,10 +105,21 @@ int runHeadless(const app::Options& options, const Network& network, host::Store
   host::HeadlessPlatform platform(store, headless);
   // Closing the client (after the game) lets keep-alive requests finish, for at most 2 s.
   std::unique_ptr<host::CurlHttpClient> http = httpClient(network, platform.mailbox());
-  app::Game game(platform, gameConfig(), servicesSettings(options, network, http.get(), platform));
+  // Without a window the installer is not started: handoff.json records what would have run.
+  std::unique_ptr<update::ProgramUpdates> updates =
+      programUpdates(*http, network, platform.mailbox(),
+                     std::make_unique<update::RecordedInstallerHandoff>(launch.dataDir), launch);
+  app::AutomationDriver driver;
+  services::ServicesSettings services = servicesSettings(options, network, http.get(), platform);
+  services.updates = updates ? &updates->flow() : nullptr;
+  // The installer has been handed off: close as the window would, and read no more commands.
+  services.exitProgram = [&platform, &driver] {
+    platform.close();
+    driver.finish();
+  };
+  app::Game game(platform, gameConfig(), std::move(services));
 
   if (options.automation) {
-    app::AutomationDriver driver;
     app::addWindowCommands(driver, platform);
     app::addGameCommands(driver, game.flow(), platform, &game.services());
     app::addNetworkCommands(driver, http.get(), platform.mailbox());
@@ -98,7 +131,7 @@ int runHeadless(const app::Options& options, const Network& network, host::Store
   return 0;
 }
 
-int runWindow(const app::Options& options, const Network& network, host::Store& store) {
+int runWindow(const app::Options& options, const Network& network, const Launch& launch, host::Store& store) {
   app::AutomationDriver driver;  // outlives the platform: the stdin reader answers through it
   std::string error;
   std::unique_ptr<host::SdlPlatform> platform =
@@ -108,12 +141,17 @@ int runWindow(const app::Options& options, const Network& network, host::Store& 
     return 1;
   }
   std::unique_ptr<host::CurlHttpClient> http = httpClient(network, platform->mailbox());
-  app::Game game(*platform, gameConfig(), servicesSettings(options, network, http.get(), *platform));
+  std::unique_ptr<update::ProgramUpdates> updates =
+      programUpdates(*http, network, platform->mailbox(), update::systemInstallerHandoff(), launch);
+  services::ServicesSettings services = servicesSettings(options, network, http.get(), *platform);
+  services.updates = updates ? &updates->flow() : nullptr;
+  host::SdlPlatform* window = platform.get();
+  services.exitProgram = [window] { window->close(); };  // the installer has started
+  app::Game game(*platform, gameConfig(), std::move(services));
   if (options.automation) {
     app::addWindowCommands(driver, *platform);
     app::addGameCommands(driver, game.flow(), *platform, &game.services());
     app::addNetworkCommands(driver, http.get(), platform->mailbox());
-    host::SdlPlatform* window = platform.get();
     app::startStdinReader(driver, platform->mailbox(), [window] { window->close(); });
   }
   platform->run();
@@ -148,14 +186,15 @@ int main(int argc, char** argv) {
   network.caFile = app::resolveCaFile(options, std::getenv("SPROUTLE_CA_FILE"));
 
   host::registerEmbeddedFonts();  // without them text falls back to the system's sans-serif
-  const std::string dataDir = options.dataDir.empty() ? host::defaultDataDir() : options.dataDir;
+  Launch launch{std::vector<std::string>(argv + 1, argv + argc),
+                options.dataDir.empty() ? host::defaultDataDir() : options.dataDir};
   // Two copies on one folder would each save over the other's progress.
   host::InstanceLock lock;
-  if (host::createPrivateFolder(dataDir).empty() && !lock.acquire(dataDir)) {
+  if (host::createPrivateFolder(launch.dataDir).empty() && !lock.acquire(launch.dataDir)) {
     std::cerr << "sproutle could not start: it is already running" << std::endl;
     return 1;
   }
-  host::SqliteStore store(dataDir);
+  host::SqliteStore store(launch.dataDir);
   if (store.refused()) {
     std::cerr << "sproutle could not start: " << store.openError() << std::endl;
     return 1;
@@ -166,5 +205,5 @@ int main(int argc, char** argv) {
   }
   if (!options.exportSave.empty()) return app::exportSave(store, options.exportSave, realWallClockMs(), std::cout, std::cerr);
   if (!options.importSave.empty()) return app::importSave(store, options.importSave, realWallClockMs(), std::cout, std::cerr);
-  return options.headless ? runHeadless(options, network, store) : runWindow(options, network, store);
+  return options.headless ? runHeadless(options, network, launch, store) : runWindow(options, network, launch, store);
 }
