@@ -20,6 +20,8 @@ open_game() {
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/$1.raw"
   coproc GAME { exec timeout 60 "$bin" --automation --data-dir "$out/data-$2" 2>>"$out/stderr"; }
   ask '{"cmd":"advance","ms":2000}' >/dev/null
+  # A first start on the menu opens the daily gift panel by itself at 1.9 s; close it.
+  ask '{"cmd":"click","action":"close"}' >/dev/null
 }
 
 # Switches sound effects and music off on the settings screen; they stay off at the next start.

@@ -26,6 +26,10 @@ tap() { xdotool mousemove --window "$window" "$1" "$2" click 1; ask '{"cmd":"adv
 
 open_game
 ask '{"cmd":"advance","ms":2000}' >/dev/null  # the splash has gone
+# The daily gift panel opened by itself over the menu at 1.9 s; close it to reach the start button.
+[ "$(field "$(ask '{"cmd":"state"}')" 'd["services"]["panel"]')" = daily ] || fail "no daily gift panel on the first start"
+[ "$(ask '{"cmd":"click","action":"close"}')" = '{"ok":true}' ] || fail "no close button on the daily gift panel"
+ask '{"cmd":"advance","ms":300}' >/dev/null
 answer=$(ask '{"cmd":"click","action":"enter"}')
 [ "$answer" = '{"ok":true}' ] || fail "no start button: $answer"
 ask '{"cmd":"advance","ms":300}' >/dev/null
@@ -54,6 +58,8 @@ wait "$GAME_PID" || fail "exit status $? after close"
 
 open_game
 ask '{"cmd":"advance","ms":2000}' >/dev/null
+ask '{"cmd":"click","action":"close"}' >/dev/null  # the daily gift panel, still ready
+ask '{"cmd":"advance","ms":300}' >/dev/null
 state=$(ask '{"cmd":"state"}')
 [ "$(field "$state" 'd["garden"]["total"]')" = 1 ] || fail "the harvest was not kept: $state"
 [ "$(field "$state" 'd["garden"]["coins"]')" = "$coins" ] || fail "coins were $coins, now: $state"

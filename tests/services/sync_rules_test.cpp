@@ -186,7 +186,9 @@ TEST_F(SyncRulesTest, JoinKeepsTheDevicesOwnGems) {
     long long account = 50;
     const SyncRequest join = request(*wallet, "tp_abcdefghjkmnpqrstvwxyz01");
     if (c.changedInFlight > 0) wallet->give(Reward::ofGems(c.changedInFlight));
-    if (c.changedInFlight < 0) ASSERT_TRUE(wallet->spend(-c.changedInFlight));
+    if (c.changedInFlight < 0) {
+      ASSERT_TRUE(wallet->spend(-c.changedInFlight));
+    }
     account += join.delta;
     ASSERT_TRUE(merge(*wallet, join, reply(account)).has_value()) << c.what;
     EXPECT_EQ(account, 150) << c.what;
