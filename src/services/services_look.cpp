@@ -17,22 +17,9 @@ kit::Color tint(std::string_view hex, double opacity) {
 }
 
 kit::TextStyle textStyle(double size, int weight, std::string_view color) {
-  kit::TextStyle style;
-  style.size = size;
-  style.weight = weight;
-  style.color = kit::rgba(color);
-  return style;
+  return kit::textStyleOf(size, weight, color);
 }
 
-kit::TextStyle centred(kit::TextStyle style) {
-  style.align = host::TextAlign::Center;
-  return style;
-}
-
-kit::TextStyle oneLine(kit::TextStyle style) {
-  style.wrap = false;
-  return style;
-}
 
 Box textLine(std::vector<kit::TextSpan> spans, bool centre) {
   for (kit::TextSpan& span : spans) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/box.h"
+#include "kit/text_styles.h"
 
 namespace sproutle::services::look {
 
@@ -54,8 +55,8 @@ inline constexpr double kIconSize = 14;  // the gem and the coin
 // ---- Text ----
 
 kit::TextStyle textStyle(double size, int weight = 600, std::string_view color = kPanelText);
-kit::TextStyle centred(kit::TextStyle style);
-kit::TextStyle oneLine(kit::TextStyle style);
+using kit::centred;
+using kit::oneLine;
 
 // A text line of a panel: #aab4d8 at 14 px; bold runs in it are white.
 kit::Box textLine(std::vector<kit::TextSpan> spans, bool centre = false);

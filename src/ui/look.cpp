@@ -17,22 +17,9 @@ const double kToFarthestCorner = std::sqrt(2 * 0.65 * 0.65);
 }  // namespace
 
 kit::TextStyle textStyle(double size, int weight, std::string_view color) {
-  kit::TextStyle style;
-  style.size = size;
-  style.weight = weight;
-  style.color = kit::rgba(color);
-  return style;
+  return kit::textStyleOf(size, weight, color);
 }
 
-kit::TextStyle centred(kit::TextStyle style) {
-  style.align = host::TextAlign::Center;
-  return style;
-}
-
-kit::TextStyle oneLine(kit::TextStyle style) {
-  style.wrap = false;
-  return style;
-}
 
 double ButtonStyle::size() const {
   if (textSize > 0) return textSize;

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "kit/box.h"
+#include "kit/text_styles.h"
 #include "ui/icons.h"
 
 namespace sproutle::ui::look {
 
 kit::TextStyle textStyle(double size, int weight = 600, std::string_view color = "#f4f7ff");
-kit::TextStyle centred(kit::TextStyle style);
+using kit::centred;
 // No wrapping: for labels, counts and single words.
-kit::TextStyle oneLine(kit::TextStyle style);
+using kit::oneLine;
 
 enum class ButtonKind { Standard, Primary, Ghost, Gift };
 
