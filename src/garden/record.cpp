@@ -31,8 +31,9 @@
 //   Anything but a list is no requests. (The Garden built from the record lets go of extra
 //   requests and draws the missing ones.)
 // - Request ids: a whole number from 1 to `bounds::largestRequestId` that no earlier request has is
-//   kept; any other id (missing, shared, too large) is replaced by a fresh one from `nextId`.
-// - `nextId`: a whole number, raised above every request id so ids are never reused.
+//   kept; any other id (missing, shared, too large) is replaced by a fresh one from `nextId`; when
+//   that would pass the largest id, all requests are numbered again from 1.
+// - `nextId`: a whole number up to the largest id + 1, raised above every request id.
 // - `decor`: only catalogue decoration ids, each once, in their order.
 // - `lastSeed`: a catalogue plant id, else "moonbell".
 // - `time`, `fairyT`: finite numbers held between 0 and 2^53 - 1, else 0.
@@ -145,19 +146,28 @@ std::optional<Request> requestOf(const Json& value) {
 }
 
 // Requests keep their ids when they are usable and unique; the others get fresh ones after the
-// highest kept id, so no two requests share an id and `nextId` stays above them all.
+// highest kept id, so no two requests share an id and `nextId` stays above them all. When fresh ids
+// would pass the largest id, every request is numbered again from 1 (as the garden itself does).
 void requestsOf(const Json& value, const Json& storedNextId, GardenRecord& record) {
   if (value.is_array())
     for (const Json& entry : value)
       if (auto request = requestOf(entry)) record.orders.push_back(std::move(*request));
   std::vector<std::int64_t> kept;
+  std::int64_t fresh = 0;
   for (Request& request : record.orders) {
     if (std::find(kept.begin(), kept.end(), request.id) != kept.end()) request.id = 0;
-    if (request.id != 0) kept.push_back(request.id);
+    if (request.id != 0)
+      kept.push_back(request.id);
+    else
+      ++fresh;
   }
   const std::int64_t highest = kept.empty() ? 0 : *std::max_element(kept.begin(), kept.end());
-  record.nextId = std::max<std::int64_t>(wholeBetween(storedNextId, 1, static_cast<double>(bounds::largestRequestId), 1),
-                                         highest + 1);
+  const double ceiling = static_cast<double>(bounds::largestRequestId) + 1;
+  record.nextId = std::max<std::int64_t>(wholeBetween(storedNextId, 1, ceiling, 1), highest + 1);
+  if (record.nextId + fresh - 1 > bounds::largestRequestId) {
+    numberRequestsFromOne(record);
+    return;
+  }
   for (Request& request : record.orders)
     if (request.id == 0) request.id = record.nextId++;
 }
@@ -243,6 +253,11 @@ const JsonField gardenFields[] = {
 }  // namespace
 
 const JsonShape gardenShape = JsonShape::object(gardenFields);
+
+void numberRequestsFromOne(GardenRecord& record) {
+  record.nextId = 1;
+  for (Request& request : record.orders) request.id = record.nextId++;
+}
 
 double addAmount(double total, double amount) {
   if (!std::isfinite(amount)) return total;

@@ -24,8 +24,8 @@ inline constexpr std::size_t requestsRead = 8;               // a garden keeps a
 inline constexpr std::size_t wantsPerRequest = 2;
 inline constexpr int largestWant = 10000;  // the rules ask for at most 144 of a crop
 inline constexpr std::size_t decorEntriesRead = 64;
-// Request ids stay below this; a record with ids at or above it, or sharing one, gets fresh ids.
-// The room above it lets ids count on for billions of requests.
+// Request ids stay at or below this, far below 2^53 where doubles stop counting in ones: a garden
+// whose next id would pass it numbers its requests again from 1.
 inline constexpr std::int64_t largestRequestId = (std::int64_t{1} << 53) - (std::int64_t{1} << 32);
 }  // namespace bounds
 
@@ -94,6 +94,10 @@ struct GardenRecord {
 
   bool operator==(const GardenRecord&) const = default;
 };
+
+// Gives the requests the ids 1, 2, ... in list order and `nextId` the next one: for a garden whose
+// ids reached the largest id.
+void numberRequestsFromOne(GardenRecord& record);
 
 // The stored JSON form. Whole numbers are written without a fraction.
 nlohmann::ordered_json toJson(const GardenRecord& record);

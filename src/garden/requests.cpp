@@ -68,6 +68,7 @@ Request Garden::newOrder() {
   }
   request.coins = roundHalfUp(saleValue * 0.6 / 5) * 5 + 10;
   request.xp = roundHalfUp(xpValue * 0.8) + 2;
+  if (s.nextId > bounds::largestRequestId) numberRequestsFromOne(s);
   request.id = s.nextId;
   s.nextId += 1;
   request.who = std::string(rng.pick(villagerNames));
