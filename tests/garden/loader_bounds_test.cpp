@@ -209,5 +209,29 @@ TEST(LoaderBounds, RequestIdsStayUniqueAndClaimableAcrossReloads) {
   EXPECT_EQ(shared->garden.nextId, 7);
 }
 
+// A garden that reaches the largest id while playing numbers its requests again from 1: every
+// request stays claimable, ids stay unique and exact, and a reload keeps them.
+TEST(LoaderBounds, RequestIdsPastTheLargestStartAgainFromOne) {
+  GardenRecord r = app::parseSaveRecord(saveAround("{}"))->garden;
+  r.orders.clear();
+  r.nextId = bounds::largestRequestId - 1;
+  Garden g(r);
+  ASSERT_EQ(g.s.orders.size(), 2u);
+  EXPECT_EQ(g.s.orders[1].id, bounds::largestRequestId);
+  for (int claimed = 0; claimed < 3; ++claimed) {
+    SCOPED_TRACE(claimed);
+    g.s.orders[0].wants = {{"moonbell", 2, 2}};
+    ASSERT_TRUE(g.claim(g.s.orders[0].id));
+    ASSERT_EQ(g.s.orders.size(), 2u);
+    EXPECT_NE(g.s.orders[0].id, g.s.orders[1].id);
+    EXPECT_GT(g.s.nextId, std::max(g.s.orders[0].id, g.s.orders[1].id));
+    EXPECT_LE(g.s.nextId, bounds::largestRequestId + 1);
+    const auto again = app::parseSaveRecord(app::saveRecordText(g, 1765900000000, "", {}));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->garden, g.s);
+  }
+  EXPECT_LT(g.s.nextId, 10) << "the ids started again from 1";
+}
+
 }  // namespace
 }  // namespace sproutle::garden
