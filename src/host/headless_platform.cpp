@@ -117,6 +117,18 @@ void HeadlessPlatform::resize(double width, double height, double scale) {
   if (events_) events_->onResize(size_);
 }
 
+void HeadlessPlatform::present(const Image& frame) {
+  lastFrame_ = frame;
+  lastChangedArea_ = static_cast<long long>(frame.width()) * frame.height();
+  ++presents_;
+}
+
+void HeadlessPlatform::present(const Image& frame, const PixelRegion& changed) {
+  lastFrame_ = frame;
+  lastChangedArea_ = changed.area();
+  ++presents_;
+}
+
 std::string HeadlessPlatform::writeScreenshot(const std::string& path) const {
   if (!lastFrame_.valid()) return "no frame has been presented yet";
   return lastFrame_.writePng(path) ? std::string{} : "cannot write " + path;

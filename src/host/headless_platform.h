@@ -45,7 +45,8 @@ class HeadlessPlatform : public Platform, public DrivenWindow {
   void startTextInput() override { textInput_ = true; }
   void stopTextInput() override { textInput_ = false; }
   void setCursor(Cursor cursor) override { cursor_ = cursor; }
-  void present(const Image& frame) override { lastFrame_ = frame; }
+  void present(const Image& frame) override;
+  void present(const Image& frame, const PixelRegion& changed) override;
   Store& store() override { return store_; }
   AudioOutput* audio() override { return nullptr; }
   bool writeClipboard(const std::string& text) override;
@@ -79,6 +80,9 @@ class HeadlessPlatform : public Platform, public DrivenWindow {
   bool shown() const { return shown_; }
   bool textInputActive() const { return textInput_; }
   const Image& lastFrame() const { return lastFrame_; }
+  // How many frames were presented, and how many device pixels the last one said had changed.
+  int presentCount() const { return presents_; }
+  long long lastChangedArea() const { return lastChangedArea_; }
   const std::vector<std::string>& openedLinks() const { return openedLinks_; }
   const std::string& clipboard() const { return clipboard_; }
   void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
@@ -110,6 +114,8 @@ class HeadlessPlatform : public Platform, public DrivenWindow {
   DigitGrouping grouping_ = enUSGrouping();
   std::mt19937_64 random_;
   Image lastFrame_;
+  int presents_ = 0;
+  long long lastChangedArea_ = 0;
   std::shared_ptr<TaskMailbox> mailbox_ = std::make_shared<TaskMailbox>([] {});
   std::vector<std::string> openedLinks_;
   std::string clipboard_;

@@ -10,6 +10,7 @@
 #include "host/audio.h"
 #include "host/canvas.h"
 #include "host/local_time.h"
+#include "host/pixel_region.h"
 #include "host/store.h"
 
 namespace sproutle::host {
@@ -73,6 +74,12 @@ class Platform {
   virtual void setCursor(Cursor /*cursor*/) {}
   // Shows a finished frame of windowSize() * scale device pixels.
   virtual void present(const Image& frame) = 0;
+  // The same, where only the pixels in `changed` differ from the frame presented before: a
+  // platform may send just those. Without its own way, the whole frame is shown.
+  virtual void present(const Image& frame, const PixelRegion& changed) {
+    (void)changed;
+    present(frame);
+  }
 
   // Services.
   virtual Store& store() = 0;

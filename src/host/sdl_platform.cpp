@@ -95,6 +95,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Store& store, const SdlWindowOp
 }
 
 std::string SdlPlatform::open(const SdlWindowOptions& options) {
+  std::string error;
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_APP_NAME, kProductName);
@@ -110,25 +111,13 @@ std::string SdlPlatform::open(const SdlWindowOptions& options) {
   SDL_SetWindowMinimumSize(window_, static_cast<int>(kMinWidth), static_cast<int>(kMinHeight));
   setWindowIcon(window_);
 
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) return std::string("cannot create the drawing surface: ") + SDL_GetError();
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
-  }
+  presenter_ = openPresenter(window_, forcedPresentPath(SDL_getenv("SPROUTLE_PRESENT")), error);
+  if (!presenter_) return error;
   SDL_DisplayMode mode{};
-  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
-    framePeriodMs_ = 1000.0 / mode.refresh_rate;
-  }
+  pacer_.setPeriod(refreshPeriodMs(SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0));
 
   // The background colour shows before the game's first frame.
-  Color background = colorOr(kBackground);
-  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(std::lround(background.r * 255)),
-                         static_cast<Uint8>(std::lround(background.g * 255)),
-                         static_cast<Uint8>(std::lround(background.b * 255)), 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  presenter_->clear(colorOr(kBackground));
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   SDL_StopTextInput();  // SDL starts with text entry on; only the key field turns it on
@@ -150,10 +139,9 @@ std::string SdlPlatform::open(const SdlWindowOptions& options) {
 SdlPlatform::~SdlPlatform() {
   if (mailbox_) mailbox_->shut();
   audio_.close();
-  if (texture_) SDL_DestroyTexture(texture_);
+  presenter_.reset();
   if (handCursor_) SDL_FreeCursor(handCursor_);
   if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -214,9 +202,11 @@ bool SdlPlatform::runFrameIfDue() {
   if (!visible_ || frames_.empty() || now < nextFrameAt_) return false;
   presentedThisFrame_ = false;
   frames_.fire(now);
-  // A presented frame already waited for the display; otherwise wait one refresh ourselves.
-  // Half a refresh at least, in case the driver claims vsync but does not wait.
-  nextFrameAt_ = (presentedThisFrame_ && vsync_) ? now + framePeriodMs_ / 2 : now + framePeriodMs_;
+  // A frame shown in step with the display already waited for it: then half a refresh at least,
+  // in case the driver claims vsync but does not wait. Otherwise the pacer keeps the rhythm.
+  const double paced = pacer_.next(now);
+  nextFrameAt_ = presentedThisFrame_ && presenter_->waitsForDisplay() ? now + pacer_.period() / 2 : paced;
+  if (presentedThisFrame_ && presenter_->waitsForDisplay()) pacer_.restart();
   return true;
 }
 
@@ -276,12 +266,13 @@ void SdlPlatform::handleWindowEvent(const SDL_Event& event) {
       setVisible(false);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      showLastFrame();
+      if (lastFrame_.valid()) presenter_->showAgain();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       focus();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      presenter_->resized();
       readSize();
       break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -296,6 +287,7 @@ void SdlPlatform::setVisible(bool visible) {
   if (visible == visible_ || closed_) return;
   visible_ = visible;
   nextFrameAt_ = 0;
+  pacer_.restart();
   if (!events_) return;
   if (visible) {
     events_->onVisible();
@@ -313,7 +305,7 @@ void SdlPlatform::readSize() {
     height = std::max(height, static_cast<int>(kMinHeight));
     SDL_SetWindowSize(window_, width, height);
   }
-  SDL_GetRendererOutputSize(renderer_, &pixelsWide, &pixelsHigh);
+  presenter_->outputSize(pixelsWide, pixelsHigh);
   if (width <= 0 || height <= 0) return;
   double scale = pixelsWide > 0 ? static_cast<double>(pixelsWide) / width : 1.0;
   WindowSize size{static_cast<double>(width), static_cast<double>(height), scale};
@@ -324,25 +316,16 @@ void SdlPlatform::readSize() {
 
 void SdlPlatform::present(const Image& frame) {
   if (!frame.valid() || closed_) return;
-  if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(),
-                                 frame.height());
-    textureWidth_ = texture_ ? frame.width() : 0;
-    textureHeight_ = texture_ ? frame.height() : 0;
-    if (!texture_) return;
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-  }
-  SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride());
+  presenter_->present(frame, nullptr);
   lastFrame_ = frame;
-  showLastFrame();
   presentedThisFrame_ = true;
 }
 
-void SdlPlatform::showLastFrame() {
-  SDL_RenderClear(renderer_);
-  if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+void SdlPlatform::present(const Image& frame, const PixelRegion& changed) {
+  if (!frame.valid() || closed_) return;
+  presenter_->present(frame, &changed);
+  lastFrame_ = frame;
+  presentedThisFrame_ = true;
 }
 
 void SdlPlatform::startTextInput() {

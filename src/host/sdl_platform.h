@@ -1,6 +1,6 @@
 #pragma once
-// The platform with a real window, through SDL: the window of the game, vsync-paced frames,
-// timers on the interface thread, input, clipboard, links, the audio device.
+// The platform with a real window, through SDL: the window of the game, frames paced by the
+// display, timers on the interface thread, input, clipboard, links, the audio device.
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -12,12 +12,11 @@
 #include "host/frame_listeners.h"
 #include "host/platform.h"
 #include "host/sdl_audio.h"
+#include "host/sdl_presenter.h"
 #include "host/task_mailbox.h"
 #include "host/timer_queue.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Cursor;
 union SDL_Event;
 
@@ -60,6 +59,7 @@ class SdlPlatform : public Platform, public DrivenWindow {
   void stopTextInput() override;
   void setCursor(Cursor cursor) override;
   void present(const Image& frame) override;
+  void present(const Image& frame, const PixelRegion& changed) override;
   Store& store() override { return store_; }
   AudioOutput* audio() override { return &audio_; }
   bool writeClipboard(const std::string& text) override;
@@ -85,6 +85,9 @@ class SdlPlatform : public Platform, public DrivenWindow {
   void resize(double width, double height, double scale) override;
   std::string writeScreenshot(const std::string& path) const override;
 
+  // How frames reach the window on this machine.
+  PresentPath presentPath() const { return presenter_->path(); }
+
  protected:
   bool openUrl(const std::string& url) override;
 
@@ -99,18 +102,14 @@ class SdlPlatform : public Platform, public DrivenWindow {
   void handleWindowEvent(const SDL_Event& event);
   void setVisible(bool visible);
   void readSize();
-  void showLastFrame();
 
   Store& store_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<SdlPresenter> presenter_;
   SDL_Cursor* handCursor_ = nullptr;
   SDL_Cursor* arrowCursor_ = nullptr;
   Cursor cursor_ = Cursor::Arrow;
-  int textureWidth_ = 0, textureHeight_ = 0;
-  bool vsync_ = false;
-  double framePeriodMs_ = 1000.0 / 60.0;
+  FramePacer pacer_;
   double nextFrameAt_ = 0;
   bool presentedThisFrame_ = false;
   std::uint32_t wakeEvent_ = 0;

@@ -1,0 +1,54 @@
+#pragma once
+// A set of device pixels made of rectangles: what changed in a frame, where the frame is drawn
+// again, and which bands of the window are sent to the display.
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_region cairo_region_t;
+
+namespace sproutle::host {
+
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+// The device pixels that hold any part of the logical rectangle (x, y, w, h) at `scale`, grown by
+// `margin` device pixels on every side for smoothed edges.
+PixelRect pixelsCovering(double x, double y, double w, double h, double scale, int margin = 0);
+
+class PixelRegion {
+ public:
+  PixelRegion();
+  ~PixelRegion();
+  PixelRegion(const PixelRegion&) = delete;
+  PixelRegion& operator=(const PixelRegion&) = delete;
+
+  void clear();
+  void add(const PixelRect& rect);
+  void add(const PixelRegion& other);
+  // Keeps only the pixels inside a frame of `width` x `height`.
+  void limitTo(int width, int height);
+
+  bool empty() const;
+  bool intersects(const PixelRect& rect) const;
+  bool contains(const PixelRect& rect) const;  // every pixel of `rect` is in the region
+  PixelRect extents() const;
+  long long area() const;
+  // The rectangles, top to bottom and left to right, none overlapping.
+  const std::vector<PixelRect>& rects() const;
+  // At most `most` rectangles that cover the region: each row band joined into one, then
+  // neighbouring bands joined until few enough remain.
+  std::vector<PixelRect> bands(int most) const;
+
+  // Limits what `cr` draws from now on to the region (device pixels, whatever its transform).
+  void clip(cairo_t* cr) const;
+
+ private:
+  cairo_region_t* region_;
+  mutable std::vector<PixelRect> rects_;
+  mutable bool rectsStale_ = true;
+};
+
+}  // namespace sproutle::host
