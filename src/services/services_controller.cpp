@@ -7,6 +7,7 @@
 #include "services/effect_choice.h"
 #include "services/player_key.h"
 #include "services/season_points.h"
+#include "services/tile_cache.h"
 
 namespace sproutle::services {
 
@@ -27,7 +28,8 @@ ServicesController::ServicesController(host::Platform& platform, kit::Layers& la
       layers_(layers),
       settings_(std::move(settings)),
       file_(builtInSeasonsFile()),
-      clock_(settings_.clock ? settings_.clock : std::function<double()>([&platform] { return platform.wallClockMs(); })) {}
+      clock_(settings_.clock ? settings_.clock : std::function<double()>([&platform] { return platform.wallClockMs(); })),
+      tiles_(std::make_shared<TileCache>(SIZE_MAX, kKeptTileBytes)) {}
 
 ServicesController::~ServicesController() {
   *alive_ = false;
@@ -302,6 +304,7 @@ ServicesView ServicesController::view() {
   if (v.keyActive) v.keyDisplay = keyDisplayForm(playerKeyText());
   v.itemTile = [this](const CatalogueItem& tileItem, double size) { return itemTile(tileItem, size); };
   v.seasonTile = [this](const SeasonEntry& season, double size) { return seasonTile(season, size); };
+  v.tileCache = tiles_;
   return v;
 }
 

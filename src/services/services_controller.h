@@ -62,6 +62,9 @@ class ServicesController {
   static constexpr double kToastGoneMs = 3100;
   static constexpr std::size_t kToastsKept = 2;
   static constexpr double kMaxTileScale = 2;
+  // Tiles shown once are kept for later builds: a shop tab's first screen holds sixteen 96 px tiles,
+  // about 25 ms of painting at scale 2. 8 MB keeps the first screens of all three shop tabs.
+  static constexpr std::size_t kKeptTileBytes = 8u << 20;
 
   ServicesController(host::Platform& platform, kit::Layers& layers, ServicesSettings settings = {});
   ~ServicesController();
@@ -164,6 +167,8 @@ class ServicesController {
   std::string updateStatus_;
   std::optional<std::string> notice_;
   bool developerMode_ = false;
+
+  std::shared_ptr<TileCache> tiles_;
 
   std::vector<ServicesToast> toasts_;
   std::uint64_t nextToastSerial_ = 1;

@@ -17,19 +17,33 @@ std::optional<host::Image> TileCache::find(const std::string& key) {
   return it->second.image;
 }
 
+namespace {
+
+std::size_t bytesOf(const host::Image& image) {
+  return image.valid() ? static_cast<std::size_t>(image.stride()) * static_cast<std::size_t>(image.height()) : 0;
+}
+
+}  // namespace
+
 void TileCache::keep(const std::string& key, host::Image image) {
-  if (capacity_ == 0) return;
+  if (capacity_ == 0 || bytesOf(image) > maxBytes_) return;
+  bytes_ += bytesOf(image);
   if (auto it = images_.find(key); it != images_.end()) {
+    bytes_ -= bytesOf(it->second.image);
     it->second.image = std::move(image);
     order_.splice(order_.begin(), order_, it->second.place);
-    return;
+  } else {
+    order_.push_front(key);
+    images_.emplace(key, Entry{std::move(image), order_.begin()});
   }
-  order_.push_front(key);
-  images_.emplace(key, Entry{std::move(image), order_.begin()});
-  while (images_.size() > capacity_) {
-    images_.erase(order_.back());
-    order_.pop_back();
-  }
+  while (images_.size() > capacity_ || bytes_ > maxBytes_) dropOldest();
+}
+
+void TileCache::dropOldest() {
+  auto it = images_.find(order_.back());
+  bytes_ -= bytesOf(it->second.image);
+  images_.erase(it);
+  order_.pop_back();
 }
 
 }  // namespace sproutle::services

@@ -85,6 +85,24 @@ TEST(TileCache, DropsTheLeastRecentlyUsedPastItsBound) {
   EXPECT_EQ(cache.size(), 2u);
 }
 
+TEST(TileCache, DropsTheLeastRecentlyUsedPastItsBytes) {
+  const std::size_t tile = 8 * 8 * 4;  // an 8 × 8 image
+  TileCache cache(100, 2 * tile);
+  cache.keep("a", host::Image(8, 8));
+  cache.keep("b", host::Image(8, 8));
+  ASSERT_TRUE(cache.find("a"));
+  cache.keep("c", host::Image(8, 8));
+  EXPECT_TRUE(cache.find("a"));
+  EXPECT_FALSE(cache.find("b"));
+  EXPECT_EQ(cache.bytes(), 2 * tile);
+  cache.keep("a", host::Image(8, 8));  // kept again: counted once
+  EXPECT_EQ(cache.bytes(), 2 * tile);
+  cache.keep("huge", host::Image(16, 16));  // larger than the whole bound: not kept, nothing dropped
+  EXPECT_FALSE(cache.find("huge"));
+  EXPECT_TRUE(cache.find("a"));
+  EXPECT_TRUE(cache.find("c"));
+}
+
 TEST(TileCache, KeysTellSizesCornersAndScalesApart) {
   const Palette p{"#111111", "#222222", "#333333", "#444444", "#555555"};
   const std::string base = TileCache::keyOf("aurora-garden", p, "star", "shop", 96, 14, 2);
