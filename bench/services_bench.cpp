@@ -89,7 +89,8 @@ struct Bench {
 };
 
 // `keptTiles`: the tiles of earlier openings are kept in a tile cache, as the controller keeps
-// them; otherwise every opening paints the tiles it shows.
+// them (every opening after the first of a tab); otherwise every opening paints the tiles it shows,
+// as the first opening of a tab after start does.
 void OpenPanel(benchmark::State& state, const char* panel, const char* tab, bool keptTiles) {
   Bench b;
   b.layers.compose(b.canvas);
@@ -127,9 +128,11 @@ BENCHMARK_CAPTURE(OpenPanel, shop_looks, "shop", "looks", false)->Unit(benchmark
 BENCHMARK_CAPTURE(OpenPanel, shop_seasons, "shop", "season", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenPanel, shop_effects, "shop", "fx", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenPanel, shop_key, "shop", "key", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenPanel, daily_kept_tiles, "daily", "looks", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenPanel, season_kept_tiles, "season", "looks", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenPanel, shop_looks_kept_tiles, "shop", "looks", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenPanel, shop_seasons_kept_tiles, "shop", "season", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenPanel, shop_effects_kept_tiles, "shop", "fx", true)->Unit(benchmark::kMillisecond);
 
 // The bar is built each time the menu screen is drawn again.
 void BuildServicesBar(benchmark::State& state) {
