@@ -318,21 +318,28 @@ void GameFlow::afterAction() {
   std::vector<garden::Event> batch;
   batch.swap(garden.events);
   for (const auto& event : batch) {
-    if (event.t == "harvest") {
-      scene_.pop(event.plot, "+" + ui::shortNumber(event.coins, grouping()));
-      if (!event.automatic) {
-        sound_.play("harvest");
-        points(1);
-      }
-    } else if (event.t == "water") {
-      scene_.pop(event.plot, "", "#9fdcff");
-    } else if (event.t == "level") {
-      points(8);
-      sound_.play("levelup");
-      levelNote(event);
-    } else if (event.t == "order") {
-      sound_.play("coin");
-      ui_->toast("A villager request is ready to claim!", "letter");
+    switch (event.t) {
+      case garden::EventKind::harvest:
+        scene_.pop(event.plot, "+" + ui::shortNumber(event.coins, grouping()));
+        if (!event.automatic) {
+          sound_.play("harvest");
+          points(1);
+        }
+        break;
+      case garden::EventKind::water:
+        scene_.pop(event.plot, "", "#9fdcff");
+        break;
+      case garden::EventKind::level:
+        points(8);
+        sound_.play("levelup");
+        levelNote(event);
+        break;
+      case garden::EventKind::order:
+        sound_.play("coin");
+        ui_->toast("A villager request is ready to claim!", "letter");
+        break;
+      case garden::EventKind::plant:  // the planting action plays its own sound
+        break;
     }
   }
   ui_->updateHud();

@@ -104,7 +104,7 @@ bool Garden::plant(int i, std::string_view id) {
   target.plant = seed;
   target.grown = 0;
   s.lastSeed = std::string(seed->id);
-  events.push_back({.t = "plant", .plot = i});
+  events.push_back({.t = EventKind::plant, .plot = i});
   return true;
 }
 
@@ -112,7 +112,7 @@ bool Garden::water(int i) {
   const Plot* plot = ownedPlot(i);
   if (!plot || !plot->plant || ready(i) || plot->water > 1) return false;
   s.plots[i]->water = waterTime();
-  events.push_back({.t = "water", .plot = i});
+  events.push_back({.t = EventKind::water, .plot = i});
   return true;
 }
 
@@ -134,7 +134,7 @@ bool Garden::harvest(int i, bool automatic) {
 
   plot = Plot{};
   countDelivery(crop.id);
-  events.push_back({.t = "harvest", .plot = i, .coins = paid, .xp = crop.xp, .plant = crop.id, .automatic = automatic});
+  events.push_back({.t = EventKind::harvest, .plot = i, .coins = paid, .xp = crop.xp, .plant = crop.id, .automatic = automatic});
   addXp(automatic ? std::ceil(crop.xp / 2) : crop.xp);
   announceCompleteOrders();
   return true;
@@ -157,8 +157,8 @@ void Garden::announceCompleteOrders() {
   for (const Request& request : s.orders) {
     if (!orderDone(request)) continue;
     const bool queued = std::any_of(events.begin(), events.end(),
-                                    [&](const Event& e) { return e.t == "order" && e.id == request.id; });
-    if (!queued) events.push_back({.t = "order", .id = request.id});
+                                    [&](const Event& e) { return e.t == EventKind::order && e.id == request.id; });
+    if (!queued) events.push_back({.t = EventKind::order, .id = request.id});
   }
 }
 
@@ -167,7 +167,7 @@ void Garden::addXp(double n) {
   while (s.level < maxLevel && s.xp >= levelCurve(s.level)) {
     s.xp -= levelCurve(s.level);
     s.level += 1;
-    Event reached{.t = "level", .level = s.level};
+    Event reached{.t = EventKind::level, .level = s.level};
     for (const Plant& p : plants)
       if (p.level == s.level) reached.unlocks.push_back(p.name);
     events.push_back(std::move(reached));

@@ -15,9 +15,24 @@
 
 namespace sproutle::garden {
 
-// One queued event. `t` names the kind: "plant", "water", "harvest", "level" or "order".
+// What a queued event reports.
+enum class EventKind { plant, water, harvest, level, order };
+
+// The kind's name as the game's texts write it ("plant", "water", ...).
+constexpr std::string_view eventName(EventKind kind) {
+  switch (kind) {
+    case EventKind::plant: return "plant";
+    case EventKind::water: return "water";
+    case EventKind::harvest: return "harvest";
+    case EventKind::level: return "level";
+    case EventKind::order: return "order";
+  }
+  return "";
+}
+
+// One queued event: its kind `t` and the fields of that kind.
 struct Event {
-  std::string t{};
+  EventKind t = EventKind::plant;
   int plot = -1;           // "plant", "water", "harvest"
   double coins = 0;        // "harvest": coins paid, golden soil included
   double xp = 0;           // "harvest": the plant's catalogue xp (a fairy harvest adds half of it)

@@ -60,7 +60,7 @@ AwayResult Garden::away(double seconds) {
   awayLeft = unlimited;
 
   // The catch-up makes no pops or sounds of its own: only level-ups and complete requests remain.
-  std::erase_if(events, [](const Event& e) { return e.t != "level" && e.t != "order"; });
+  std::erase_if(events, [](const Event& e) { return e.t != EventKind::level && e.t != EventKind::order; });
 
   AwayResult result{.seconds = caughtUp, .coins = s.coins - coinsBefore, .harvests = s.total - totalBefore};
   for (int i = 0; i < plotSlots; ++i)

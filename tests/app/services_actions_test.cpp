@@ -267,11 +267,11 @@ TEST(ServicesActions, PlayersHarvestsAndLevelsGiveSeasonPointsAndFairiesNone) {
   Game& game = rig.start();
   rig.advance(2000);
   GameFlow& flow = game.flow();
-  flow.garden.events.push_back(garden::Event{.t = "harvest", .plot = 0, .coins = 5});
-  flow.garden.events.push_back(garden::Event{.t = "harvest", .plot = 1, .coins = 5, .automatic = true});
+  flow.garden.events.push_back(garden::Event{.t = garden::EventKind::harvest, .plot = 0, .coins = 5});
+  flow.garden.events.push_back(garden::Event{.t = garden::EventKind::harvest, .plot = 1, .coins = 5, .automatic = true});
   flow.afterAction();
   EXPECT_EQ(rig.wallet()["seasons"]["newyear-2026"]["pts"], 1);
-  flow.garden.events.push_back(garden::Event{.t = "level", .level = 2});
+  flow.garden.events.push_back(garden::Event{.t = garden::EventKind::level, .level = 2});
   flow.afterAction();
   EXPECT_EQ(rig.wallet()["seasons"]["newyear-2026"]["pts"], 9);
   EXPECT_EQ(toastTexts(rig).back(), "New Year reward ready! Open the season to claim it.");

@@ -29,7 +29,7 @@ TEST(BotStep, PlantsTheBestSeedForAShareOfTheCoinsThenWaters) {
   EXPECT_EQ(g.s.coins, 40) << "the last share is exactly 15; no plot bought, reserve 80 kept";
   for (int i : {9, 10, 13, 14}) EXPECT_EQ(g.s.plots[i]->water, 30);
   botStep(g, {.water = false});
-  EXPECT_EQ(std::count_if(g.events.begin(), g.events.end(), [](const Event& e) { return e.t == "water"; }), 4);
+  EXPECT_EQ(std::count_if(g.events.begin(), g.events.end(), [](const Event& e) { return e.t == EventKind::water; }), 4);
 }
 
 // Twenty planted plots at level 8, every upgrade maxed except the one under test.

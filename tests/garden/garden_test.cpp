@@ -70,7 +70,7 @@ TEST(Plant, TakesTheCostSetsLastSeedAndQueues) {
   EXPECT_EQ(*g.s.plots[10], growing("sunpetal"));
   EXPECT_EQ(g.s.lastSeed, "sunpetal");
   ASSERT_EQ(g.events.size(), 1u);
-  EXPECT_EQ(g.events[0], (Event{.t = "plant", .plot = 10}));
+  EXPECT_EQ(g.events[0], (Event{.t = EventKind::plant, .plot = 10}));
   EXPECT_FALSE(g.plant(10, "moonbell")) << "already planted";
 }
 
@@ -87,7 +87,7 @@ TEST(Water, RefusedAboveOneSecondLeftAndOnReadyOrEmptyPlots) {
   EXPECT_FALSE(g.water(14)) << "empty";
   EXPECT_FALSE(g.water(0)) << "locked";
   ASSERT_EQ(g.events.size(), 1u);
-  EXPECT_EQ(g.events[0], (Event{.t = "water", .plot = 9}));
+  EXPECT_EQ(g.events[0], (Event{.t = EventKind::water, .plot = 9}));
 }
 
 TEST(Queries, ReadinessProgressAndTimeLeft) {
@@ -133,7 +133,7 @@ TEST(Harvest, PaysWithGoldenSoilAndHalfXpForFairies) {
     EXPECT_EQ(g.s.total, 1);
     EXPECT_EQ(*g.s.plots[14], Plot{}) << "emptied, water cleared";
     ASSERT_FALSE(g.events.empty());
-    const Event expected{.t = "harvest", .plot = 14, .coins = k.coins, .xp = findPlant(k.plant)->xp,
+    const Event expected{.t = EventKind::harvest, .plot = 14, .coins = k.coins, .xp = findPlant(k.plant)->xp,
                          .plant = k.plant, .automatic = k.automatic};
     EXPECT_EQ(g.events[0], expected);
   }
@@ -170,7 +170,7 @@ TEST(Harvest, CompleteRequestsAreAnnouncedOncePerQueue) {
   g.s.plots[10] = readyPlant("moonbell");
   g.s.plots[13] = readyPlant("moonbell");
   auto orderEvents = [&] {
-    return std::count_if(g.events.begin(), g.events.end(), [](const Event& e) { return e.t == "order"; });
+    return std::count_if(g.events.begin(), g.events.end(), [](const Event& e) { return e.t == EventKind::order; });
   };
   g.harvest(9);
   g.harvest(10);
@@ -179,7 +179,7 @@ TEST(Harvest, CompleteRequestsAreAnnouncedOncePerQueue) {
   g.events.clear();
   g.harvest(13);
   EXPECT_EQ(orderEvents(), 1) << "announced again after the queue was emptied";
-  EXPECT_EQ(g.events.back(), (Event{.t = "order", .id = 1}));
+  EXPECT_EQ(g.events.back(), (Event{.t = EventKind::order, .id = 1}));
 }
 
 TEST(AddXp, From123AtLevelOneReachesLevelThreeWithAThirdRequest) {
@@ -188,8 +188,8 @@ TEST(AddXp, From123AtLevelOneReachesLevelThreeWithAThirdRequest) {
   EXPECT_EQ(g.s.level, 3);
   EXPECT_EQ(g.s.xp, 0);
   ASSERT_EQ(g.events.size(), 2u);
-  EXPECT_EQ(g.events[0], (Event{.t = "level", .level = 2, .unlocks = {"Sunpetal"}}));
-  EXPECT_EQ(g.events[1], (Event{.t = "level", .level = 3, .unlocks = {"Glowshroom"}}));
+  EXPECT_EQ(g.events[0], (Event{.t = EventKind::level, .level = 2, .unlocks = {"Sunpetal"}}));
+  EXPECT_EQ(g.events[1], (Event{.t = EventKind::level, .level = 3, .unlocks = {"Glowshroom"}}));
   ASSERT_EQ(g.s.orders.size(), 3u);
   EXPECT_EQ(g.s.orders[2].id, 3);
 }

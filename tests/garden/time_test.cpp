@@ -72,7 +72,7 @@ TEST(Fairies, OneFairyHarvestsEveryFourSecondsAndThrowsAwayEmptyCycles) {
   for (int second = 1; second <= 44; ++second) {
     g.tick(1);
     for (const Event& e : g.events)
-      if (e.t == "harvest") {
+      if (e.t == EventKind::harvest) {
         harvests.push_back({second, e.plot});
         EXPECT_TRUE(e.automatic);
       }
@@ -92,7 +92,7 @@ TEST(Fairies, AwayOfTenMinutesStopsAfterTwelveHarvests) {
   EXPECT_EQ(r, (AwayResult{.seconds = 600, .coins = 84, .harvests = 12, .ready = 4}));
   EXPECT_EQ(g.awayLeft, unlimited);
   EXPECT_EQ(g.s.time, 600);
-  for (const Event& e : g.events) EXPECT_TRUE(e.t == "order" || e.t == "level") << e.t << " events are dropped";
+  for (const Event& e : g.events) EXPECT_TRUE(e.t == EventKind::order || e.t == EventKind::level) << eventName(e.t) << " events are dropped";
 }
 
 TEST(Fairies, FourFairiesHarvestOncePerSecondFrameAndTwicePerCatchUpStep) {
@@ -158,15 +158,15 @@ TEST(Away, FairyHarvestsThatCompleteARequestOrRaiseALevelKeepTheirEvents) {
   g.s.level = 1;
   g.s.xp = 120;  // past level 2 at the first harvest, level 3 at the third
   g.s.orders = {requestFor(1, {{"moonbell", 2, 0}}), requestFor(2, {{"moonbell", 50, 0}})};
-  g.events.push_back({.t = "water", .plot = 9});
+  g.events.push_back({.t = EventKind::water, .plot = 9});
   const AwayResult r = g.away(600);
   EXPECT_EQ(r.harvests, 12);
-  std::vector<std::string> kinds;
+  std::vector<EventKind> kinds;
   for (const Event& e : g.events) kinds.push_back(e.t);
   ASSERT_FALSE(kinds.empty());
-  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "order"), 1);
-  EXPECT_GE(std::count(kinds.begin(), kinds.end(), "level"), 2);
-  EXPECT_EQ(std::count_if(kinds.begin(), kinds.end(), [](const std::string& t) { return t != "order" && t != "level"; }),
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), EventKind::order), 1);
+  EXPECT_GE(std::count(kinds.begin(), kinds.end(), EventKind::level), 2);
+  EXPECT_EQ(std::count_if(kinds.begin(), kinds.end(), [](EventKind t) { return t != EventKind::order && t != EventKind::level; }),
             0);
 }
 
