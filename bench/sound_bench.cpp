@@ -37,8 +37,7 @@ void BM_TenSecondsOfMusicAndEffects(benchmark::State& state) {
     const std::clock_t cpuBegan = std::clock();
     for (int block = 0; block < kAudioSeconds * 100; ++block) {  // 10 ms blocks
       if (block % 100 == 0)
-        for (const char* name : {"plant", "water", "harvest", "coin", "level", "levelup", "buy", "ui"})
-          engine.play(name);
+        for (sound::Sfx sfx : sound::allSfx) engine.play(sfx);
       output.pull(kRate / 100, kRate / 100);
       clockMs += 10;
       if (block % 6 == 5 && scheduler) scheduler();  // the 60 ms music timer

@@ -174,7 +174,7 @@ ui::GameActions GameFlow::actionTable() {
   act.skip = [this](std::int64_t id) { skip(id); };
   act.clickSound = [this] {
     sound_.unlock();
-    sound_.play("ui");
+    sound_.play(sound::Sfx::ui);
   };
   return act;
 }
@@ -217,7 +217,7 @@ void GameFlow::gift() {
   const double amount = garden::fairyGift(garden.s.level);
   garden.s.coins = garden::addAmount(garden.s.coins, amount);
   save();
-  sound_.play("coin");
+  sound_.play(sound::Sfx::coin);
   ui_->giftReady = false;
   ui_->showMenu();
   ui_->toast("Fairy gift: +" + ui::shortNumber(amount, grouping()) + " coins", "gift");
@@ -234,7 +234,7 @@ void GameFlow::useGarden(const garden::Garden& replacement) {
 
 void GameFlow::plantAt(int plot, const std::string& plantId) {
   if (!garden.plant(plot, plantId)) return;
-  sound_.play("plant");
+  sound_.play(sound::Sfx::plant);
   afterAction();
 }
 
@@ -245,7 +245,7 @@ void GameFlow::plantAll(const std::string& plantId) {
     if (plot && !plot->plant && garden.plant(i, plantId)) ++planted;
   }
   if (planted == 0) return;
-  sound_.play("plant");
+  sound_.play(sound::Sfx::plant);
   afterAction();
 }
 
@@ -258,21 +258,21 @@ void GameFlow::waterAll() {
   int watered = 0;
   for (int i = 0; i < garden::plotSlots; ++i) watered += garden.water(i);
   if (watered == 0) return;
-  sound_.play("water");
+  sound_.play(sound::Sfx::water);
   afterAction();
 }
 
 void GameFlow::buyPlot() {
   const int i = garden.buyPlot();
   if (i < 0) return;
-  sound_.play("buy");
+  sound_.play(sound::Sfx::buy);
   scene_.pop(i, "New plot!", "#ffffff");
   afterAction();
 }
 
 void GameFlow::buyUpgrade(const std::string& id) {
   if (!garden.buyUpgrade(id)) return;
-  sound_.play("buy");
+  sound_.play(sound::Sfx::buy);
   const auto* upgrade = garden::findUpgrade(id);
   ui_->toast(std::string(upgrade ? upgrade->name : id) + " upgraded", id == "fairy" ? "fairy" : "star");
   afterAction();
@@ -280,13 +280,13 @@ void GameFlow::buyUpgrade(const std::string& id) {
 
 void GameFlow::buyDecor(const std::string& id) {
   if (!garden.buyDecor(id)) return;
-  sound_.play("buy");
+  sound_.play(sound::Sfx::buy);
   afterAction();
 }
 
 void GameFlow::claim(std::int64_t id) {
   if (!garden.claim(id)) return;
-  sound_.play("level");
+  sound_.play(sound::Sfx::level);
   afterAction();
 }
 
@@ -322,7 +322,7 @@ void GameFlow::afterAction() {
       case garden::EventKind::harvest:
         scene_.pop(event.plot, "+" + ui::shortNumber(event.coins, grouping()));
         if (!event.automatic) {
-          sound_.play("harvest");
+          sound_.play(sound::Sfx::harvest);
           points(1);
         }
         break;
@@ -331,11 +331,11 @@ void GameFlow::afterAction() {
         break;
       case garden::EventKind::level:
         points(8);
-        sound_.play("levelup");
+        sound_.play(sound::Sfx::levelup);
         levelNote(event);
         break;
       case garden::EventKind::order:
-        sound_.play("coin");
+        sound_.play(sound::Sfx::coin);
         ui_->toast("A villager request is ready to claim!", "letter");
         break;
       case garden::EventKind::plant:  // the planting action plays its own sound
@@ -433,7 +433,7 @@ void GameFlow::gardenTap(double x, double y) {
     afterAction();
   } else if (plot->plant) {
     if (garden.water(i)) {
-      sound_.play("water");
+      sound_.play(sound::Sfx::water);
       afterAction();
     } else {
       ui_->toast(std::string(plot->plant->name) + ": ready in " + ui::shortDuration(garden.timeLeft(i)),

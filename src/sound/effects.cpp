@@ -18,17 +18,33 @@ Effect harvest(double f) {
 
 }  // namespace
 
-std::optional<Effect> effectNamed(std::string_view name, const std::function<double()>& random) {
-  if (name == "plant") return Effect{{{330, 220, Wave::triangle, 0.12, 0.1}}, EffectNoise{0.08, 0.12, 600}};
-  if (name == "water") return Effect{{{990, 1320, Wave::sine, 0.12, 0.05}}, EffectNoise{0.35, 0.12, 2400}};
-  if (name == "harvest") return harvest(660 + 220 * random());
-  if (name == "coin") return run({1047, 1319, 1568}, Wave::triangle, 0.12, 0.08, 0.06);
-  if (name == "level") return run({659, 784, 988}, Wave::triangle, 0.15, 0.1, 0.07);
-  if (name == "levelup") return run({523, 659, 784, 1047, 1319}, Wave::triangle, 0.22, 0.12, 0.09);
-  if (name == "buy")
-    return Effect{{{988, 0, Wave::square, 0.08, 0.05, 0}, {1319, 0, Wave::square, 0.14, 0.05, 0.07}}, std::nullopt};
-  if (name == "ui") return Effect{{{740, 0, Wave::triangle, 0.05, 0.07}}, std::nullopt};
-  return std::nullopt;
+std::string_view sfxName(Sfx sfx) {
+  switch (sfx) {
+    case Sfx::plant: return "plant";
+    case Sfx::water: return "water";
+    case Sfx::harvest: return "harvest";
+    case Sfx::coin: return "coin";
+    case Sfx::level: return "level";
+    case Sfx::levelup: return "levelup";
+    case Sfx::buy: return "buy";
+    case Sfx::ui: return "ui";
+  }
+  return "";
+}
+
+Effect effectOf(Sfx sfx, const std::function<double()>& random) {
+  switch (sfx) {
+    case Sfx::plant: return Effect{{{330, 220, Wave::triangle, 0.12, 0.1}}, EffectNoise{0.08, 0.12, 600}};
+    case Sfx::water: return Effect{{{990, 1320, Wave::sine, 0.12, 0.05}}, EffectNoise{0.35, 0.12, 2400}};
+    case Sfx::harvest: return harvest(660 + 220 * random());
+    case Sfx::coin: return run({1047, 1319, 1568}, Wave::triangle, 0.12, 0.08, 0.06);
+    case Sfx::level: return run({659, 784, 988}, Wave::triangle, 0.15, 0.1, 0.07);
+    case Sfx::levelup: return run({523, 659, 784, 1047, 1319}, Wave::triangle, 0.22, 0.12, 0.09);
+    case Sfx::buy:
+      return Effect{{{988, 0, Wave::square, 0.08, 0.05, 0}, {1319, 0, Wave::square, 0.14, 0.05, 0.07}}, std::nullopt};
+    case Sfx::ui: return Effect{{{740, 0, Wave::triangle, 0.05, 0.07}}, std::nullopt};
+  }
+  return {};
 }
 
 }  // namespace sproutle::sound

@@ -1,5 +1,6 @@
 #pragma once
 // The eight garden effects, as lists of voices timed from the moment they are played.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -29,8 +30,14 @@ struct Effect {
   std::optional<EffectNoise> noise;  // starts at once
 };
 
-// The effect called `name` ("plant", "water", "harvest", "coin", "level", "levelup", "buy", "ui"),
-// or none for any other name. `random` (uniform in [0, 1)) is asked only for the harvest pitch.
-std::optional<Effect> effectNamed(std::string_view name, const std::function<double()>& random);
+// The garden effects by name.
+enum class Sfx { plant, water, harvest, coin, level, levelup, buy, ui };
+inline constexpr std::array<Sfx, 8> allSfx{Sfx::plant, Sfx::water, Sfx::harvest, Sfx::coin,
+                                           Sfx::level, Sfx::levelup, Sfx::buy, Sfx::ui};
+// "plant", "water", ... as the game's texts name the effect.
+std::string_view sfxName(Sfx sfx);
+
+// The voices of an effect. `random` (uniform in [0, 1)) is asked only for the harvest pitch.
+Effect effectOf(Sfx sfx, const std::function<double()>& random);
 
 }  // namespace sproutle::sound

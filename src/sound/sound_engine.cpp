@@ -37,23 +37,22 @@ void SoundEngine::setMusic(bool on) {
   if (!on) stopMusic();
 }
 
-void SoundEngine::play(std::string_view name) {
+void SoundEngine::play(Sfx sfx) {
   if (!sound_ || !ctx_) return;
-  if (name == "harvest" && !throttle("harvest", 50)) return;
-  const std::optional<Effect> effect = effectNamed(name, host_.random);
-  if (!effect) return;
+  if (sfx == Sfx::harvest && !throttle(Sfx::harvest, 50)) return;
+  const Effect effect = effectOf(sfx, host_.random);
   const double start = now();
-  for (const EffectTone& t : effect->tones)
+  for (const EffectTone& t : effect.tones)
     placeTone(start + t.delay, t.frequency, t.duration, t.wave, t.peak, t.endFrequency, Bus::sfx);
-  if (effect->noise) mixer_->addNoise(start, effect->noise->duration, effect->noise->gain,
-                                      effect->noise->centreFrequency, host_.random);
+  if (effect.noise) mixer_->addNoise(start, effect.noise->duration, effect.noise->gain,
+                                     effect.noise->centreFrequency, host_.random);
 }
 
-bool SoundEngine::throttle(std::string_view name, double ms) {
+bool SoundEngine::throttle(Sfx sfx, double ms) {
   const double t = host_.monotonicMs();
-  const auto found = last_.find(name);
-  if (found != last_.end() && t - found->second < ms) return false;
-  last_.insert_or_assign(std::string(name), t);
+  std::optional<double>& last = last_.at(static_cast<std::size_t>(sfx));
+  if (last && t - *last < ms) return false;
+  last = t;
   return true;
 }
 

@@ -2,13 +2,12 @@
 // The one sound engine of the program: garden effects and the background tune, synthesized on
 // the mixer. Silent until the player's first gesture opens the output. Every call belongs to the
 // interface thread and returns at once; nothing here waits for the audio thread.
-#include <map>
+#include <array>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "host/platform.h"
+#include "sound/effects.h"
 #include "sound/mixer.h"
 #include "sound/music.h"
 #include "sound/sound_host.h"
@@ -30,9 +29,9 @@ class SoundEngine {
   void setSound(bool on);
   void setMusic(bool on);  // off also stops the music
   // Plays one garden effect when effects are on and the output is open; otherwise drops it.
-  void play(std::string_view name);
-  // Yes when `ms` have passed since the last yes for `name` (or there was none), remembering now.
-  bool throttle(std::string_view name, double ms);
+  void play(Sfx sfx);
+  // Yes when `ms` have passed since the last yes for `sfx` (or there was none), remembering now.
+  bool throttle(Sfx sfx, double ms);
 
   void tone(double frequency, double duration, Wave wave, double peak,
             std::optional<double> endFrequency = std::nullopt, double delay = 0, Bus destination = Bus::sfx);
@@ -60,7 +59,7 @@ class SoundEngine {
   std::unique_ptr<Mixer> mixer_;
   bool sound_ = true;
   bool music_ = true;
-  std::map<std::string, double, std::less<>> last_;
+  std::array<std::optional<double>, allSfx.size()> last_;  // by effect: the last yes of throttle
   std::optional<host::TimerId> musicTimer_;
   MusicScheduler scheduler_;
   bool started_ = false;

@@ -55,7 +55,7 @@ class EngineTest : public ::testing::Test {
 
 TEST_F(EngineTest, EffectsBeforeTheFirstGestureOrWithSoundOffAreDroppedNotQueued) {
   engine.setMusic(false);
-  engine.play("coin");
+  engine.play(Sfx::coin);
   engine.tone(440, 0.2, Wave::sine, 0.1);
   engine.noise(0.2, 0.1, 600);
   engine.unlock();
@@ -63,14 +63,14 @@ TEST_F(EngineTest, EffectsBeforeTheFirstGestureOrWithSoundOffAreDroppedNotQueued
   EXPECT_TRUE(silent(0, 0.5));
 
   engine.setSound(false);
-  engine.play("coin");
+  engine.play(Sfx::coin);
   run(0.3);
   engine.setSound(true);
   run(0.3);
   EXPECT_TRUE(silent(0, now()));
 
   const double played = now();
-  engine.play("coin");
+  engine.play(Sfx::coin);
   run(0.3);
   EXPECT_GT(testing::peakAbs(output.recorded(), played, now()), 0.01);
 }
@@ -80,7 +80,7 @@ TEST_F(EngineTest, AHostWithoutOutputLeavesTheEngineSilentForGood) {
   SoundEngine quiet{hostWith(&missing)};
   quiet.unlock();
   quiet.unlock();
-  quiet.play("harvest");
+  quiet.play(Sfx::harvest);
   quiet.startMusic();
   EXPECT_EQ(missing.openCalls(), 1);
   EXPECT_FALSE(quiet.isOpen());
@@ -89,7 +89,7 @@ TEST_F(EngineTest, AHostWithoutOutputLeavesTheEngineSilentForGood) {
 
   SoundEngine none{hostWith(nullptr)};
   none.unlock();
-  none.play("coin");
+  none.play(Sfx::coin);
   none.startMusic();
   EXPECT_FALSE(none.isOpen());
 }
@@ -131,18 +131,18 @@ TEST_F(EngineTest, EachEffectsVoicesStartOnTimeAtTheirPitches) {
     double delay, frequency, endFrequency, duration;
   };
   struct Case {
-    const char* name;
+    Sfx sfx;
     std::vector<Voice> voices;
   };
   const Case cases[] = {
-      {"plant", {{0, 330, 220, 0.12}}},
-      {"water", {{0, 990, 1320, 0.12}}},
-      {"harvest", {{0, 770, 1155, 0.12}, {0.04, 1540, 0, 0.08}}},  // random 0.5: f = 770
-      {"coin", {{0, 1047, 0, 0.12}, {0.06, 1319, 0, 0.12}, {0.12, 1568, 0, 0.12}}},
-      {"level", {{0, 659, 0, 0.15}, {0.07, 784, 0, 0.15}, {0.14, 988, 0, 0.15}}},
-      {"levelup", {{0, 523, 0, 0.22}, {0.09, 659, 0, 0.22}, {0.18, 784, 0, 0.22}, {0.27, 1047, 0, 0.22}, {0.36, 1319, 0, 0.22}}},
-      {"buy", {{0, 988, 0, 0.08}, {0.07, 1319, 0, 0.14}}},
-      {"ui", {{0, 740, 0, 0.05}}},
+      {Sfx::plant, {{0, 330, 220, 0.12}}},
+      {Sfx::water, {{0, 990, 1320, 0.12}}},
+      {Sfx::harvest, {{0, 770, 1155, 0.12}, {0.04, 1540, 0, 0.08}}},  // random 0.5: f = 770
+      {Sfx::coin, {{0, 1047, 0, 0.12}, {0.06, 1319, 0, 0.12}, {0.12, 1568, 0, 0.12}}},
+      {Sfx::level, {{0, 659, 0, 0.15}, {0.07, 784, 0, 0.15}, {0.14, 988, 0, 0.15}}},
+      {Sfx::levelup, {{0, 523, 0, 0.22}, {0.09, 659, 0, 0.22}, {0.18, 784, 0, 0.22}, {0.27, 1047, 0, 0.22}, {0.36, 1319, 0, 0.22}}},
+      {Sfx::buy, {{0, 988, 0, 0.08}, {0.07, 1319, 0, 0.14}}},
+      {Sfx::ui, {{0, 740, 0, 0.05}}},
   };
   engine.setMusic(false);
   engine.unlock();
@@ -150,39 +150,38 @@ TEST_F(EngineTest, EachEffectsVoicesStartOnTimeAtTheirPitches) {
   for (const Case& c : cases) {
     scripted = {0.5};
     const double played = now();
-    engine.play(c.name);
+    engine.play(c.sfx);
     const Samples& s = run(0.7);
     for (const Voice& v : c.voices) {
       const double onset = played + v.delay, from = onset + 0.011, to = onset + 0.031;
       const double end = v.endFrequency > 0 ? v.endFrequency : v.frequency;
       const double expected = v.frequency * std::pow(end / v.frequency, (0.021) / v.duration);
       EXPECT_NEAR(testing::strongestFrequency(s, from, to, 150, 3000), expected, 0.02 * expected)
-          << c.name << " voice at +" << v.delay;
+          << sfxName(c.sfx) << " voice at +" << v.delay;
       EXPECT_LT(testing::amplitudeAt(s, onset - 0.02, onset, v.frequency),
                 0.1 * testing::amplitudeAt(s, from, to, expected))
-          << c.name << " voice at +" << v.delay << " sounds early";
+          << sfxName(c.sfx) << " voice at +" << v.delay << " sounds early";
     }
-    EXPECT_TRUE(silent(played + 0.6, played + 0.7)) << c.name;
+    EXPECT_TRUE(silent(played + 0.6, played + 0.7)) << sfxName(c.sfx);
   }
   testing::writeWav(SPROUTLE_TEST_OUT "/sound-effects.wav", output.recorded());
 }
 
 TEST(Effects, OnlyPlantAndWaterCarryNoiseBursts) {
   const std::function<double()> random = [] { return 0.5; };
-  const auto plant = effectNamed("plant", random), water = effectNamed("water", random);
-  ASSERT_TRUE(plant && plant->noise && water && water->noise);
-  EXPECT_EQ(plant->noise->duration, 0.08);
-  EXPECT_EQ(plant->noise->gain, 0.12);
-  EXPECT_EQ(plant->noise->centreFrequency, 600);
-  EXPECT_EQ(water->noise->duration, 0.35);
-  EXPECT_EQ(water->noise->gain, 0.12);
-  EXPECT_EQ(water->noise->centreFrequency, 2400);
-  for (const char* name : {"harvest", "coin", "level", "levelup", "buy", "ui"}) {
-    const auto effect = effectNamed(name, random);
-    ASSERT_TRUE(effect) << name;
-    EXPECT_FALSE(effect->noise) << name;
+  const Effect plant = effectOf(Sfx::plant, random), water = effectOf(Sfx::water, random);
+  ASSERT_TRUE(plant.noise && water.noise);
+  EXPECT_EQ(plant.noise->duration, 0.08);
+  EXPECT_EQ(plant.noise->gain, 0.12);
+  EXPECT_EQ(plant.noise->centreFrequency, 600);
+  EXPECT_EQ(water.noise->duration, 0.35);
+  EXPECT_EQ(water.noise->gain, 0.12);
+  EXPECT_EQ(water.noise->centreFrequency, 2400);
+  for (Sfx sfx : {Sfx::harvest, Sfx::coin, Sfx::level, Sfx::levelup, Sfx::buy, Sfx::ui}) {
+    const Effect effect = effectOf(sfx, random);
+    EXPECT_FALSE(effect.tones.empty()) << sfxName(sfx);
+    EXPECT_FALSE(effect.noise) << sfxName(sfx);
   }
-  EXPECT_FALSE(effectNamed("fanfare", random));
 }
 
 TEST_F(EngineTest, WaterNoiseOutlastsItsToneUntilThreeHundredFiftyMilliseconds) {
@@ -190,7 +189,7 @@ TEST_F(EngineTest, WaterNoiseOutlastsItsToneUntilThreeHundredFiftyMilliseconds) 
   engine.unlock();
   run(0.1);
   const double played = now();
-  engine.play("water");
+  engine.play(Sfx::water);
   const Samples& s = run(0.6);
   // The tone is gone after 0.14 s; the fading noise carries on to 0.35 s.
   EXPECT_GT(testing::rms(s, played + 0.30, played + 0.34), 0.05 * testing::rms(s, played + 0.15, played + 0.20));
@@ -200,17 +199,17 @@ TEST_F(EngineTest, WaterNoiseOutlastsItsToneUntilThreeHundredFiftyMilliseconds) 
 TEST_F(EngineTest, HarvestThrottleMakesOneSoundOfABurstAndTwoOfSpacedHarvests) {
   engine.setMusic(false);
   engine.unlock();
-  for (int i = 0; i < 20; ++i) engine.play("harvest");
+  for (int i = 0; i < 20; ++i) engine.play(Sfx::harvest);
   run(0.01);
   EXPECT_EQ(engine.voicesPlaying(), 2);
   run(0.5);
 
   scripted = {0.1, 0.9};  // f = 682 Hz, then 858 Hz
   const double first = now();
-  engine.play("harvest");
+  engine.play(Sfx::harvest);
   run(0.05);
   const double second = now();
-  engine.play("harvest");
+  engine.play(Sfx::harvest);
   run(0.01);
   EXPECT_EQ(engine.voicesPlaying(), 4);
   const Samples& s = run(0.3);
@@ -219,18 +218,18 @@ TEST_F(EngineTest, HarvestThrottleMakesOneSoundOfABurstAndTwoOfSpacedHarvests) {
   EXPECT_NEAR(testing::strongestFrequency(s, second + 0.011, second + 0.031, 150, 3000), 858 * rise, 0.02 * 858);
 }
 
-TEST_F(EngineTest, ThrottleSaysYesOncePerIntervalForEachName) {
+TEST_F(EngineTest, ThrottleSaysYesOncePerIntervalForEachEffect) {
   struct Case {
     double atMs;
-    const char* name;
+    Sfx sfx;
     bool expected;
   };
-  const Case cases[] = {{0, "harvest", true}, {0, "harvest", false}, {49, "harvest", false},
-                        {49, "other", true},  {50, "harvest", true}, {99, "harvest", false},
-                        {100, "harvest", true}};
+  const Case cases[] = {{0, Sfx::harvest, true}, {0, Sfx::harvest, false}, {49, Sfx::harvest, false},
+                        {49, Sfx::coin, true},   {50, Sfx::harvest, true}, {99, Sfx::harvest, false},
+                        {100, Sfx::harvest, true}};
   for (const Case& c : cases) {
     timers.nowMs = 1000 + c.atMs;
-    EXPECT_EQ(engine.throttle(c.name, 50), c.expected) << c.name << " at " << c.atMs;
+    EXPECT_EQ(engine.throttle(c.sfx, 50), c.expected) << sfxName(c.sfx) << " at " << c.atMs;
   }
 }
 

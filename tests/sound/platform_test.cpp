@@ -15,7 +15,7 @@ TEST(SoundOnHeadlessPlatform, APlatformWithoutAudioKeepsTheEngineSilent) {
   host::HeadlessPlatform platform(store);
   SoundEngine engine(platform);
   engine.unlock();
-  engine.play("levelup");
+  engine.play(Sfx::levelup);
   engine.startMusic();
   platform.advance(1000);
   EXPECT_FALSE(engine.isOpen());
