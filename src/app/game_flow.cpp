@@ -464,7 +464,7 @@ void GameFlow::onKeyDown(const std::string& key) {
   sound_.unlock();
   if (config_.services && config_.services->keyDown(key)) return;
   const kit::KeyResult result = layers_.keyDown(key);
-  if (result.click) ui_->onClick(result.click->action, result.click->arg);
+  if (result.click && ui_->ownsLayer(result.click->layer)) ui_->onClick(result.click->action, result.click->arg);
   if (result.consumed || key != "Escape") return;
   if (ui_->sheetOpen()) {
     ui_->hideSheet();

@@ -14,8 +14,8 @@ using look::textStyle;
 
 namespace {
 
-Box hudButton(std::vector<Box> content, std::string action) {
-  std::string id = "hud:" + action;
+Box hudButton(std::vector<Box> content, UiAction action) {
+  std::string id = "hud:" + actionText(action);
   return kit::row(std::move(content))
       .align(Align::Center)
       .justify(Justify::Center)
@@ -25,7 +25,7 @@ Box hudButton(std::vector<Box> content, std::string action) {
       .radius(14)
       .border(1.5, palette::line)
       .fill(palette::hudFill)
-      .asButton(look::pressable(std::move(action), ""))
+      .asButton(look::pressable(action, ""))
       .key(std::move(id));
 }
 
@@ -33,7 +33,7 @@ Box hudLabel(std::string label) { return kit::text(std::move(label), look::oneLi
 
 Box menuButton() {
   auto bar = [] { return Box().size(18, 2.5).radius(2).fill("#ffffff"); };
-  return hudButton({kit::column({bar(), bar(), bar()}).gap(3.5)}, "menu").width(44).padding(0).name("Menu");
+  return hudButton({kit::column({bar(), bar(), bar()}).gap(3.5)}, UiAction::Menu).width(44).padding(0).name("Menu");
 }
 
 Box levelBadge(const garden::Garden& g) {
@@ -74,12 +74,12 @@ Box coinPill(const ViewContext& view) {
 }
 
 Box requestsButton(const ViewContext& view, int finished) {
-  Box button = hudButton({view.icons.box("letter", 26), hudLabel("Requests")}, "orders");
+  Box button = hudButton({view.icons.box("letter", 26), hudLabel("Requests")}, UiAction::Orders);
   if (finished > 0) button.add(look::badge(std::to_string(finished)).top(-6).right(-6));
   return button;
 }
 
-Box tool(Box icon, std::string label, std::string action, bool enabled, std::string count) {
+Box tool(Box icon, std::string label, UiAction action, bool enabled, std::string count) {
   kit::Button press = look::pressable(action, "", 0);
   press.hover = false;
   press.enabled = enabled;
@@ -94,7 +94,7 @@ Box tool(Box icon, std::string label, std::string action, bool enabled, std::str
                 .fill(kit::verticalGradient(palette::buttonTop, palette::buttonBottom))
                 .solidShadow(0, 4, palette::ink)
                 .asButton(std::move(press))
-                .key("tool:" + action);
+                .key("tool:" + actionText(action));
   if (!count.empty()) box.add(kit::text(std::move(count), look::oneLine(textStyle(14, 700, palette::gold))).top(4).right(8));
   return box;
 }
@@ -110,16 +110,16 @@ Box hudView(const ViewContext& view, const HudCounts& counts) {
                    .maxWidth(560)
                    .alignSelf(Align::Center);
   Box secondRow = kit::row({requestsButton(view, counts.finished),
-                            hudButton({view.icons.box("shop", 26), hudLabel("Shop")}, "shop")})
+                            hudButton({view.icons.box("shop", 26), hudLabel("Shop")}, UiAction::Shop)})
                       .justify(Justify::Center)
                       .gap(8);
 
   const garden::Plant* lastSeed = garden::findPlant(g.s.lastSeed);
-  Box tools = kit::row({tool(view.icons.box("basket", 34), "Harvest all", "harvest-all", counts.ready > 0,
+  Box tools = kit::row({tool(view.icons.box("basket", 34), "Harvest all", UiAction::HarvestAll, counts.ready > 0,
                              counts.ready > 0 ? std::to_string(counts.ready) : ""),
-                        tool(lastSeed ? view.icons.box(lastSeed->id, 34) : Box().size(34, 34), "Plant all", "plant-all",
+                        tool(lastSeed ? view.icons.box(lastSeed->id, 34) : Box().size(34, 34), "Plant all", UiAction::PlantAll,
                              counts.empty > 0, ""),
-                        tool(view.icons.box("water", 34), "Water all", "water-all", counts.thirsty > 0, "")})
+                        tool(view.icons.box("water", 34), "Water all", UiAction::WaterAll, counts.thirsty > 0, "")})
                   .justify(Justify::Center)
                   .gap(8);
 

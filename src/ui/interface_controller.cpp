@@ -1,7 +1,7 @@
 #include "ui/interface_controller.h"
 
 #include <charconv>
-#include <unordered_map>
+#include <ostream>
 
 #include "kit/tree_walk.h"
 #include "ui/layer_order.h"
@@ -28,7 +28,7 @@ bool isShopTab(const std::string& tab) { return tab == "plots" || tab == "upgrad
 
 InterfaceController::InterfaceController(host::Platform& platform, kit::Layers& layers, garden::Garden& garden,
                                          Settings& settingsRecord, GameActions actions, IconLookup icons,
-                                         std::string siteUrl)
+                                         std::string siteUrl, std::ostream& errors)
     : settings(settingsRecord),
       act(std::move(actions)),
       g(&garden),
@@ -36,6 +36,7 @@ InterfaceController::InterfaceController(host::Platform& platform, kit::Layers& 
       layers_(layers),
       icons_(std::move(icons)),
       siteUrl_(std::move(siteUrl)),
+      errors_(errors),
       toasts_(platform, [this] { drawToasts(); }) {}
 
 ViewContext InterfaceController::view() const {
@@ -235,88 +236,96 @@ bool InterfaceController::fromServicesBar(const kit::Click& click) const {
 }
 
 void InterfaceController::onClick(const std::string& action, const std::string& arg) {
-  if (action == kLinkAction) {
+  const std::optional<UiAction> known = uiActionNamed(action);
+  if (known == UiAction::Link) {
     // The brand line is a link, not an action: no click sound.
     platform_.openLink(siteUrl_);
     return;
   }
   call(act.clickSound);
+  if (!known) {
+    // Only the interface's own views make its buttons: a name it does not know is a fault there.
+    errors_ << "sproutle: no interface action named \"" << action << "\"\n";
+    return;
+  }
+  route(*known, arg);
+}
 
-  using Route = std::function<void(InterfaceController&, const std::string&)>;
-  static const std::unordered_map<std::string, Route> routes{
-      {"enter", [](InterfaceController& ui, const std::string&) { ui.close(); call(ui.act.enter); }},
-      {"menu", [](InterfaceController& ui, const std::string&) { ui.hideSheet(); call(ui.act.menu); }},
-      {"gift", [](InterfaceController& ui, const std::string&) { call(ui.act.gift); }},
-      {"how", [](InterfaceController& ui, const std::string&) { ui.showHow(); }},
-      {"settings", [](InterfaceController& ui, const std::string&) { ui.showSettings(); }},
-      {"toggle",
-       [](InterfaceController& ui, const std::string& which) {
-         if (which == "sound") ui.settings.sound = !ui.settings.sound;
-         else if (which == "music") ui.settings.music = !ui.settings.music;
-         else return;
-         call(ui.act.persist);
-         ui.showSettings();
-       }},
-      {"reset",
-       [](InterfaceController& ui, const std::string&) {
-         if (!ui.resetArmed) {
-           // Only the button's label changes; the screen keeps its place.
-           ui.resetArmed = true;
-           ui.drawSettings();
-           return;
-         }
-         call(ui.act.resetAll);
-       }},
-      {"close",
-       [](InterfaceController& ui, const std::string&) {
-         ui.close();
-         if (!ui.hudShown()) ui.drawMenu();
-       }},
-      {"close-sheet", [](InterfaceController& ui, const std::string&) { ui.hideSheet(); }},
-      {"seed",
-       [](InterfaceController& ui, const std::string& plant) {
-         const int plot = ui.sheetPlot;
-         call(ui.act.plantAt, plot, plant);
-         ui.hideSheet();
-       }},
-      {"seed-all",
-       [](InterfaceController& ui, const std::string& plant) {
-         call(ui.act.plantAll, plant);
-         ui.hideSheet();
-       }},
-      {"harvest-all", [](InterfaceController& ui, const std::string&) { call(ui.act.harvestAll); }},
-      {"water-all", [](InterfaceController& ui, const std::string&) { call(ui.act.waterAll); }},
-      {"plant-all", [](InterfaceController& ui, const std::string&) { ui.showSeeds(-1); }},
-      {"shop",
-       [](InterfaceController& ui, const std::string& tab) { ui.showShop(isShopTab(tab) ? tab : ui.shopTab); }},
-      {"orders", [](InterfaceController& ui, const std::string&) { ui.showOrders(); }},
-      {"buy-plot",
-       [](InterfaceController& ui, const std::string&) {
-         call(ui.act.buyPlot);
-         ui.showShop("plots");
-       }},
-      {"buy-up",
-       [](InterfaceController& ui, const std::string& id) {
-         call(ui.act.buyUpgrade, id);
-         ui.showShop("upgrades");
-       }},
-      {"buy-decor",
-       [](InterfaceController& ui, const std::string& id) {
-         call(ui.act.buyDecor, id);
-         ui.showShop("decor");
-       }},
-      {"claim",
-       [](InterfaceController& ui, const std::string& arg) {
-         if (auto id = requestId(arg)) call(ui.act.claim, *id);
-         ui.showOrders();
-       }},
-      {"skip",
-       [](InterfaceController& ui, const std::string& arg) {
-         if (auto id = requestId(arg)) call(ui.act.skip, *id);
-         ui.showOrders();
-       }},
-  };
-  if (auto route = routes.find(action); route != routes.end()) route->second(*this, arg);
+void InterfaceController::route(UiAction action, const std::string& arg) {
+  switch (action) {
+    case UiAction::Enter:
+      close();
+      call(act.enter);
+      break;
+    case UiAction::Menu:
+      hideSheet();
+      call(act.menu);
+      break;
+    case UiAction::Gift: call(act.gift); break;
+    case UiAction::How: showHow(); break;
+    case UiAction::Settings: showSettings(); break;
+    case UiAction::Toggle:
+      if (arg == "sound") {
+        settings.sound = !settings.sound;
+      } else if (arg == "music") {
+        settings.music = !settings.music;
+      } else {
+        break;
+      }
+      call(act.persist);
+      showSettings();
+      break;
+    case UiAction::Reset:
+      if (resetArmed) {
+        call(act.resetAll);
+        break;
+      }
+      // Only the button's label changes; the screen keeps its place.
+      resetArmed = true;
+      drawSettings();
+      break;
+    case UiAction::Close:
+      close();
+      if (!hudShown()) drawMenu();
+      break;
+    case UiAction::CloseSheet: hideSheet(); break;
+    case UiAction::Seed: {
+      const int plot = sheetPlot;
+      call(act.plantAt, plot, arg);
+      hideSheet();
+      break;
+    }
+    case UiAction::SeedAll:
+      call(act.plantAll, arg);
+      hideSheet();
+      break;
+    case UiAction::HarvestAll: call(act.harvestAll); break;
+    case UiAction::WaterAll: call(act.waterAll); break;
+    case UiAction::PlantAll: showSeeds(-1); break;
+    case UiAction::Shop: showShop(isShopTab(arg) ? arg : shopTab); break;
+    case UiAction::Orders: showOrders(); break;
+    case UiAction::BuyPlot:
+      call(act.buyPlot);
+      showShop("plots");
+      break;
+    case UiAction::BuyUpgrade:
+      call(act.buyUpgrade, arg);
+      showShop("upgrades");
+      break;
+    case UiAction::BuyDecor:
+      call(act.buyDecor, arg);
+      showShop("decor");
+      break;
+    case UiAction::Claim:
+      if (auto id = requestId(arg)) call(act.claim, *id);
+      showOrders();
+      break;
+    case UiAction::Skip:
+      if (auto id = requestId(arg)) call(act.skip, *id);
+      showOrders();
+      break;
+    case UiAction::Link: break;  // handled before the click sound
+  }
 }
 
 void InterfaceController::relayout() {

@@ -4,6 +4,7 @@
 // The game flow creates one, hands it the garden, the settings and its actions, and calls the
 // operations below; the window's stack of layers is shared with the scene and the player services.
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -17,6 +18,7 @@
 #include "ui/icons.h"
 #include "ui/settings.h"
 #include "ui/toast_stack.h"
+#include "ui/ui_action.h"
 #include "ui/views.h"
 
 namespace sproutle::ui {
@@ -27,9 +29,10 @@ enum class SplashState { Hidden, Shown, Fading };
 
 class InterfaceController {
  public:
-  // `siteUrl` is the maker's web site that the brand line opens.
+  // `siteUrl` is the maker's web site that the brand line opens; `errors` hears of presses on a
+  // button whose action the interface does not know.
   InterfaceController(host::Platform& platform, kit::Layers& layers, garden::Garden& garden, Settings& settings,
-                      GameActions actions, IconLookup icons, std::string siteUrl);
+                      GameActions actions, IconLookup icons, std::string siteUrl, std::ostream& errors = std::cerr);
   InterfaceController(const InterfaceController&) = delete;
   InterfaceController& operator=(const InterfaceController&) = delete;
 
@@ -84,8 +87,11 @@ class InterfaceController {
   // of the interface's own layers. Presses no layer took belong to the garden scene; a click on
   // another layer (the player services) is left to its owner.
   kit::PointerResult pointerDown(double x, double y);
-  // Dispatches a press on a button of the HUD, the sheet or the overlay screen.
+  // Dispatches a press on a button of the HUD, the sheet or the overlay screen, by the action name
+  // the button carries. An unknown name is reported to the error stream and does nothing.
   void onClick(const std::string& action, const std::string& arg);
+  // Yes for the layers of the interface (HUD, sheet, overlay screen, splash).
+  bool ownsLayer(int z) const;
   // Draws what is shown again at the layers' new size.
   void relayout();
 
@@ -98,7 +104,7 @@ class InterfaceController {
 
  private:
   ViewContext view() const;
-  bool ownsLayer(int z) const;
+  void route(UiAction action, const std::string& arg);
   void drawMenu();
   void drawSettings();
   void drawNote();
@@ -113,6 +119,7 @@ class InterfaceController {
   kit::Layers& layers_;
   Icons icons_;
   std::string siteUrl_;
+  std::ostream& errors_;
   ToastStack toasts_;
 
   OverlayScreen overlay_ = OverlayScreen::None;

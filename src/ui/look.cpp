@@ -57,9 +57,9 @@ Box buttonSubLine(std::string text, const ButtonStyle& style) {
   return kit::text(std::move(text), line).opacity(0.8);
 }
 
-kit::Button pressable(std::string action, std::string arg, double ms) {
+kit::Button pressable(UiAction action, std::string arg, double ms) {
   kit::Button press;
-  press.action = std::move(action);
+  press.action = actionText(action);
   press.arg = std::move(arg);
   press.pressMs = ms;
   press.pressOffset = 3;
@@ -67,8 +67,8 @@ kit::Button pressable(std::string action, std::string arg, double ms) {
   return press;
 }
 
-Box button(const ButtonStyle& style, std::vector<Box> content, std::string action, std::string arg) {
-  std::string id = "button:" + action + ":" + arg;
+Box button(const ButtonStyle& style, std::vector<Box> content, UiAction action, std::string arg) {
+  std::string id = "button:" + actionText(action) + ":" + arg;
   Box box = kit::row(std::move(content))
                 .align(Align::Center)
                 .justify(Justify::Center)
@@ -80,7 +80,7 @@ Box button(const ButtonStyle& style, std::vector<Box> content, std::string actio
                 .fill(kit::verticalGradient(palette::buttonTop, palette::buttonBottom))
                 .solidShadow(0, 4, palette::ink)
                 .highlight(2, "#ffffff14")
-                .asButton(pressable(std::move(action), std::move(arg)))
+                .asButton(pressable(action, std::move(arg)))
                 .key(std::move(id));
   if (style.big) box.radius(20).minHeight(62);
   if (style.small) box.minHeight(38).padding(6, 14);
@@ -108,10 +108,10 @@ Box button(const ButtonStyle& style, std::vector<Box> content, std::string actio
   return box;
 }
 
-Box labelButton(const ButtonStyle& style, std::string label, std::string action, std::string arg) {
+Box labelButton(const ButtonStyle& style, std::string label, UiAction action, std::string arg) {
   std::vector<Box> content;
   content.push_back(buttonLine(std::move(label), style));
-  return button(style, std::move(content), std::move(action), std::move(arg));
+  return button(style, std::move(content), action, std::move(arg));
 }
 
 Box pill(std::vector<Box> items) {

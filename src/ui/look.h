@@ -8,6 +8,7 @@
 #include "kit/box.h"
 #include "kit/text_styles.h"
 #include "ui/icons.h"
+#include "ui/ui_action.h"
 
 namespace sproutle::ui::look {
 
@@ -34,12 +35,11 @@ kit::Box buttonLine(std::string text, const ButtonStyle& style);
 // The second, small line: 13 px, weight 600, at 80% opacity.
 kit::Box buttonSubLine(std::string text, const ButtonStyle& style);
 // A button of the style around `content`, carrying the action and its argument.
-kit::Box button(const ButtonStyle& style, std::vector<kit::Box> content, std::string action,
-                std::string arg = {});
+kit::Box button(const ButtonStyle& style, std::vector<kit::Box> content, UiAction action, std::string arg = {});
 // A button that holds one line of text.
-kit::Box labelButton(const ButtonStyle& style, std::string label, std::string action, std::string arg = {});
+kit::Box labelButton(const ButtonStyle& style, std::string label, UiAction action, std::string arg = {});
 // The press of an enabled button: 3 px down over `ms`, its shadows replaced by a 1 px dark line.
-kit::Button pressable(std::string action, std::string arg, double ms = 80);
+kit::Button pressable(UiAction action, std::string arg, double ms = 80);
 
 // A capsule with a thin border on a dark fill.
 kit::Box pill(std::vector<kit::Box> items);

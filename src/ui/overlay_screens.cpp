@@ -48,7 +48,7 @@ Box topBar(std::vector<Box> items) {
 
 Box backButton() {
   ButtonStyle ghostSmall{ButtonKind::Ghost, false, true};
-  return topBar({look::labelButton(ghostSmall, "\u2190 Back", "menu"), kit::spacer()});
+  return topBar({look::labelButton(ghostSmall, "\u2190 Back", UiAction::Menu), kit::spacer()});
 }
 
 Box screenTitle(std::string title) {
@@ -66,7 +66,7 @@ Box brandLine(const std::string& siteUrl) {
   kit::TextStyle plain = look::oneLine(textStyle(14, 600, palette::muted));
   kit::TextStyle bold = look::oneLine(textStyle(14, 700, palette::brandHi));
   kit::Button link;
-  link.action = kLinkAction;
+  link.action = actionText(UiAction::Link);
   link.arg = siteUrl;
   link.hover = false;
   link.pressMs = 0;
@@ -132,7 +132,7 @@ Box mainButton(const ViewContext& view) {
                       {kit::column({look::buttonLine(std::move(first), bigPrimary),
                                     look::buttonSubLine(std::move(second), bigPrimary)})
                            .align(Align::Center)},
-                      "enter");
+                      UiAction::Enter);
 }
 
 Box giftButton(const ViewContext& view) {
@@ -142,13 +142,13 @@ Box giftButton(const ViewContext& view) {
                       {view.icons.box("gift", gift.size() * 1.5),
                        kit::column({look::buttonLine("Fairy gift", gift), look::buttonSubLine(std::move(amount), gift)})
                            .align(Align::Start)},
-                      "gift");
+                      UiAction::Gift);
 }
 
 Box howAndSettings() {
   ButtonStyle ghostSmall{ButtonKind::Ghost, false, true, false, 16};
-  return kit::row({look::labelButton(ghostSmall, "How to play", "how").grow(1),
-                   look::labelButton(ghostSmall, "Settings", "settings").grow(1)})
+  return kit::row({look::labelButton(ghostSmall, "How to play", UiAction::How).grow(1),
+                   look::labelButton(ghostSmall, "Settings", UiAction::Settings).grow(1)})
       .gap(10);
 }
 
@@ -176,7 +176,7 @@ Box toggleRow(const std::string& label, const std::string& which, bool on) {
       .radius(16)
       .border(2, palette::line)
       .fill(palette::panel)
-      .asButton(look::pressable("toggle", which))
+      .asButton(look::pressable(UiAction::Toggle, which))
       .key("toggle:" + which);
 }
 
@@ -230,7 +230,7 @@ Box settingsScreen(const ViewContext& view, const Settings& settings, bool reset
                       .gap(10));
   items.push_back(subText("Your garden is saved on this device. tavimo accounts with cloud saves are coming."));
   items.push_back(look::labelButton(dangerGhost, resetArmed ? "Tap again to erase your garden" : "Start a new garden",
-                                    "reset"));
+                                    UiAction::Reset));
   items.push_back(subText(std::string("sproutle v") + host::kVersion, 13));
   return overlayRoot(screenColumn(view, std::move(items)), false);
 }
@@ -241,7 +241,7 @@ Box noteScreen(const ViewContext& view, const Note& note, int serial) {
   body.lineHeight = 1.5;
   Box column = screenColumn(view, {view.icons.box(note.icon, 96).alignSelf(Align::Center),
                                    kit::text(note.title, look::centred(textStyle(30, 700))),
-                                   kit::richText(note.body, body), look::labelButton(bigPrimary, "Lovely!", "close")})
+                                   kit::richText(note.body, body), look::labelButton(bigPrimary, "Lovely!", UiAction::Close)})
                    .justify(Justify::Center)
                    .key("note-" + std::to_string(serial))
                    .animate(kit::Animation::pop(300, kPopCurve));

@@ -65,7 +65,7 @@ Box closeButton() {
       .align(Align::Center)
       .radius(10)
       .border(1.5, palette::line)
-      .asButton(look::pressable("close-sheet", ""))
+      .asButton(look::pressable(UiAction::CloseSheet, ""))
       .key("button:close-sheet:")
       .name("Close");
 }
@@ -89,7 +89,7 @@ Box seedRow(const ViewContext& view, const garden::Plant& plant, bool allPlots) 
   const garden::Garden& g = view.garden;
   const bool unlocked = plant.level <= g.s.level;
   Box price = unlocked ? look::coinAmount(view.icons, view.coins(plant.cost), 16, 3) : look::lockMark();
-  kit::Button press = look::pressable(allPlots ? "seed-all" : "seed", std::string(plant.id));
+  kit::Button press = look::pressable(allPlots ? UiAction::SeedAll : UiAction::Seed, std::string(plant.id));
   press.enabled = unlocked && g.s.coins >= plant.cost;
   if (unlocked) press.cost = plant.cost;
   press.disabledOpacity = 0.5;
@@ -119,15 +119,15 @@ Box tabButton(const std::string& label, const std::string& tab, bool active) {
       .radius(12)
       .border(2, active ? palette::brand : palette::line)
       .fill(active ? palette::activeTabFill : palette::panel)
-      .asButton(look::pressable("shop", tab))
+      .asButton(look::pressable(UiAction::Shop, tab))
       .key("tab:" + tab);
 }
 
-Box buyButton(const ViewContext& view, double price, std::string action, std::string arg) {
+Box buyButton(const ViewContext& view, double price, UiAction action, std::string arg) {
   ButtonStyle primary{ButtonKind::Primary, false, false, false, 15};
   Box button = look::button(primary,
                             {view.icons.box("coin", primary.size() * 1.1), look::buttonLine(view.coins(price), primary)},
-                            std::move(action), std::move(arg))
+                            action, std::move(arg))
                    .minWidth(92)
                    .minHeight(42)
                    .cost(price)
@@ -135,9 +135,9 @@ Box buyButton(const ViewContext& view, double price, std::string action, std::st
   return button;
 }
 
-Box closedButton(std::string label, std::string action, std::string arg) {
+Box closedButton(std::string label, UiAction action, std::string arg) {
   ButtonStyle ghost{ButtonKind::Ghost, false, false, false, 15};
-  return look::labelButton(ghost, std::move(label), std::move(action), std::move(arg))
+  return look::labelButton(ghost, std::move(label), action, std::move(arg))
       .minWidth(92)
       .minHeight(42)
       .enabled(false);
@@ -159,7 +159,7 @@ std::vector<Box> plotRows(const ViewContext& view) {
   const garden::Garden& g = view.garden;
   const double price = g.nextPlotCost();
   std::string detail = std::to_string(g.ownedPlots()) + " of 20 plots. More plots, more harvests.";
-  Box button = price > 0 ? buyButton(view, price, "buy-plot", "") : closedButton("All open", "buy-plot", "");
+  Box button = price > 0 ? buyButton(view, price, UiAction::BuyPlot, "") : closedButton("All open", UiAction::BuyPlot, "");
   std::vector<Box> rows;
   rows.push_back(shopRow(view.icons.box("basket", 52), rowName("New plot"), std::move(detail), std::move(button)));
   return rows;
@@ -183,11 +183,11 @@ std::vector<Box> upgradeRows(const ViewContext& view) {
                    .gap(4);
     Box button = Box();
     if (g.s.level < upgrade.level) {
-      button = closedButton("Level " + std::to_string(upgrade.level), "buy-up", id);
+      button = closedButton("Level " + std::to_string(upgrade.level), UiAction::BuyUpgrade, id);
     } else if (const double cost = g.upgradeCost(id); cost > 0) {
-      button = buyButton(view, cost, "buy-up", id);
+      button = buyButton(view, cost, UiAction::BuyUpgrade, id);
     } else {
-      button = closedButton("Maxed", "buy-up", id);
+      button = closedButton("Maxed", UiAction::BuyUpgrade, id);
     }
     rows.push_back(shopRow(view.icons.box(upgradeIcon(id), 52), std::move(name), std::string(upgrade.desc),
                            std::move(button)));
@@ -203,11 +203,11 @@ std::vector<Box> decorRows(const ViewContext& view) {
     const bool placed = std::find(g.s.decor.begin(), g.s.decor.end(), id) != g.s.decor.end();
     Box button = Box();
     if (placed) {
-      button = closedButton("Placed", "buy-decor", id);
+      button = closedButton("Placed", UiAction::BuyDecor, id);
     } else if (g.s.level >= decoration.level) {
-      button = buyButton(view, decoration.cost, "buy-decor", id);
+      button = buyButton(view, decoration.cost, UiAction::BuyDecor, id);
     } else {
-      button = closedButton("Level " + std::to_string(decoration.level), "buy-decor", id);
+      button = closedButton("Level " + std::to_string(decoration.level), UiAction::BuyDecor, id);
     }
     rows.push_back(shopRow(look::decorDot(), rowName(std::string(decoration.name)),
                            "For looks only. Sits above your garden.", std::move(button)));
@@ -246,8 +246,8 @@ Box requestCard(const ViewContext& view, const garden::Request& request) {
                          kit::text(plainNumber(request.xp) + " xp", gold)})
                    .align(Align::Center)
                    .gap(4);
-  Box action = done ? look::labelButton(ButtonStyle{ButtonKind::Primary, false, true}, "Claim", "claim", id)
-                    : look::labelButton(ButtonStyle{ButtonKind::Ghost, false, true}, "Swap", "skip", id);
+  Box action = done ? look::labelButton(ButtonStyle{ButtonKind::Primary, false, true}, "Claim", UiAction::Claim, id)
+                    : look::labelButton(ButtonStyle{ButtonKind::Ghost, false, true}, "Swap", UiAction::Skip, id);
   Box foot = kit::row({std::move(reward), kit::spacer(), std::move(action)}).align(Align::Center).gap(8);
   return kit::column({std::move(head), std::move(wants), std::move(foot)})
       .padding(10)

@@ -70,7 +70,4 @@ std::string seedDetail(const garden::Plant& plant, bool unlocked, const DigitGro
 inline constexpr const char* kOverlayScrollId = "overlay-scroll";
 std::string sheetScrollId(int serial);
 
-// The action of the brand line's link (handled apart from the game's actions: no click sound).
-inline constexpr const char* kLinkAction = "link";
-
 }  // namespace sproutle::ui

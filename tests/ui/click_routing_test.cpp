@@ -1,4 +1,8 @@
 // Every row of the click routing: which game action runs, after the click sound, and what is shown.
+#include <gmock/gmock.h>
+
+#include <set>
+
 #include "ui_fixture.h"
 
 namespace sproutle::ui::testing {
@@ -36,6 +40,11 @@ TEST_P(ClickRouting, CallsTheActionAndShowsTheResult) {
   std::vector<std::string> expected{"click"};
   expected.insert(expected.end(), c.calls.begin(), c.calls.end());
   EXPECT_EQ(calls, expected);
+  if (uiActionNamed(c.action)) {
+    EXPECT_EQ(errors.str(), "");
+  } else {
+    EXPECT_THAT(errors.str(), ::testing::HasSubstr(std::string("\"") + c.action + "\"")) << "an unknown action is reported";
+  }
   EXPECT_EQ(ui->overlay(), c.overlay);
   EXPECT_EQ(ui->sheet(), c.sheet);
   if (c.sheet == SheetKind::Shop) {
@@ -127,10 +136,25 @@ TEST_F(UiTest, PressesOnTheHudOutsideItsButtonsReachTheGarden) {
 
 TEST_F(UiTest, TheBrandLineOpensTheMakersSiteWithoutAClick) {
   ui->showMenu();
-  press(kLinkAction);
+  press(actionText(UiAction::Link));
   EXPECT_EQ(platform.openedLinks(), std::vector<std::string>{kSite});
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(ui->overlay(), OverlayScreen::Menu);
+}
+
+TEST(UiActions, EveryActionsNameLeadsBackToIt) {
+  std::set<std::string> names;
+  for (int i = 0; i <= static_cast<int>(UiAction::Link); ++i) {
+    const auto action = static_cast<UiAction>(i);
+    const std::string name = actionText(action);
+    EXPECT_FALSE(name.empty()) << "action " << i << " has no name";
+    EXPECT_TRUE(names.insert(name).second) << name << " names two actions";
+    EXPECT_EQ(uiActionNamed(name), action) << name;
+  }
+  EXPECT_EQ(actionText(UiAction::BuyUpgrade), "buy-up");
+  EXPECT_EQ(actionText(UiAction::CloseSheet), "close-sheet");
+  EXPECT_FALSE(uiActionNamed("buy-upgrade"));
+  EXPECT_FALSE(uiActionNamed(""));
 }
 
 TEST_F(UiTest, AClaimWithAMalformedIdIsNotPassedOn) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct UiWorld {
     layers.resize(width, height, 1);
     ui = std::make_unique<InterfaceController>(platform, layers, garden, settings, recordingActions(),
                                                [](std::string_view name) { return scene::findIcon(iconSet(), name); },
-                                               kSite);
+                                               kSite, errors);
   }
 
   GameActions recordingActions() {
@@ -97,6 +98,7 @@ struct UiWorld {
   garden::Garden garden{12345};
   Settings settings;
   std::vector<std::string> calls;
+  std::ostringstream errors;  // what the controller reports: unknown actions
   std::unique_ptr<InterfaceController> ui;
 };
 
