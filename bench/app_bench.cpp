@@ -108,8 +108,7 @@ void BM_TenMinutesOfPlay(benchmark::State& state) {
     Rig rig(2);
     rig.enterGarden();
     for (int second = 0; second < 600; ++second) {
-      garden::botStep(rig.game->flow().garden);
-      rig.game->flow().afterAction();
+      rig.game->flow().changeGarden([](garden::Garden& garden) { garden::botStep(garden); });
       rig.platform.advance(1000);
     }
     state.counters["rss_MB"] = residentMegabytes();

@@ -39,12 +39,10 @@ void FrameDriver::startFrames() {
 void FrameDriver::frame(double timestampMs) {
   const double step = std::max(0.0, (timestampMs - lastFrameTime_) / 1000);
   lastFrameTime_ = timestampMs;
-  garden::Garden& garden = flow_.garden;
+  flow_.grow(std::min(simulationStepCap, step));
+  const garden::Garden& garden = flow_.garden();
 
-  garden.tick(std::min(simulationStepCap, step));
-  if (!garden.events.empty()) flow_.afterAction();
-
-  if (flow_.inGarden && meter_.measure(step)) applyResolution();
+  if (flow_.inGarden() && meter_.measure(step)) applyResolution();
 
   host::Canvas& canvas = *canvas_;
   canvas.resetTransform();
@@ -60,10 +58,10 @@ void FrameDriver::frame(double timestampMs) {
     priceText_ = ui::shortNumber(priceOf_, flow_.grouping());
   }
   // Under the menu the whole garden is dimmed: the scene lays that veil over its own drawing.
-  flow_.scene().dimming = flow_.inGarden ? scene::Veil{} : scene::veilOf(menuDimming);
+  flow_.scene().dimming = flow_.inGarden() ? scene::Veil{} : scene::veilOf(menuDimming);
   flow_.scene().render(canvas, garden, width_, height_, deviceScale_, std::min(sceneStepCap, step),
-                       flow_.inGarden ? nextPlot : -1, priceText_);
-  if (flow_.inGarden) ui.updateHud();
+                       flow_.inGarden() ? nextPlot : -1, priceText_);
+  if (flow_.inGarden()) ui.updateHud();
   canvas.resetTransform();
   flow_.layers().compose(canvas);
   flow_.platform().present(surface_);

@@ -21,7 +21,7 @@ Json noteJson(const ui::Note* note) {
 
 Json point(scene::Point p) { return Json{{"x", p.x}, {"y", p.y}}; }
 
-Json gardenJson(GameFlow& flow) { return garden::toJson(flow.garden.state()); }
+Json gardenJson(GameFlow& flow) { return garden::toJson(flow.gardenRecord()); }
 
 Json effectsJson(GameFlow& flow) {
   const services::EffectsOverlay* fx = flow.effects();
@@ -62,8 +62,7 @@ Answer developerHandle(GameFlow& flow, const std::string& member, const Json& ar
       const auto water = given->find("water");
       if (water != given->end() && water->is_boolean()) options.water = water->get<bool>();
     }
-    garden::botStep(flow.garden, options);
-    flow.afterAction();
+    flow.changeGarden([&options](garden::Garden& garden) { garden::botStep(garden, options); });
     return value(nullptr);
   }
   if (member == "welcomeBack") {
@@ -82,8 +81,8 @@ Answer developerHandle(GameFlow& flow, const std::string& member, const Json& ar
   }
   if (member == "noSave") {
     const Json* on = arg(0);
-    flow.noSave = !on || (on->is_boolean() ? on->get<bool>() : true);
-    return value(flow.noSave);
+    flow.setNoSave(!on || (on->is_boolean() ? on->get<bool>() : true));
+    return value(flow.noSave());
   }
   if (member == "plotCenter") {
     const auto i = number(0);
@@ -92,7 +91,7 @@ Answer developerHandle(GameFlow& flow, const std::string& member, const Json& ar
   }
   if (member == "quality") return value(flow.frames().quality());
   if (member == "dpr") return value(flow.frames().dpr());
-  if (member == "inGarden") return value(flow.inGarden);
+  if (member == "inGarden") return value(flow.inGarden());
   if (member == "KEY") return value(saveKey);
   if (member == "garden") return value(gardenJson(flow));
   if (member == "fx") {
@@ -150,7 +149,7 @@ Json gameState(GameFlow& flow, const services::ServicesController* services) {
   Json toasts = Json::array();
   for (const auto& toast : ui.toasts()) toasts.push_back(Json{{"text", toast.text}, {"icon", toast.icon}});
   return Json{
-      {"mode", flow.inGarden ? "garden" : "menu"},
+      {"mode", flow.inGarden() ? "garden" : "menu"},
       {"overlay", nameOrNull(ui::overlayName(ui.overlay()))},
       {"note", noteJson(ui.shownNote())},
       {"sheet", nameOrNull(ui::sheetName(ui.sheet()))},

@@ -77,7 +77,7 @@ void GameFlow::start() {
   const auto& record = loaded.record;
   restoredFrom_ = loaded.backupDay;
   settings = record ? record->settings : ui::Settings{};
-  garden = record ? garden::Garden(record->garden) : garden::Garden(seedFromClock());
+  garden_ = record ? garden::Garden(record->garden) : garden::Garden(seedFromClock());
   giftDay = record ? record->gift : std::string();
   // 8. Sound switches.
   step("sound");
@@ -86,7 +86,7 @@ void GameFlow::start() {
   // 9. The interface controller.
   step("interface");
   ui_ = std::make_unique<ui::InterfaceController>(
-      platform_, layers_, garden, settings, actionTable(),
+      platform_, layers_, garden_, settings, actionTable(),
       [this](std::string_view name) { return scene::findIcon(icons_, name); }, config_.siteUrl);
   // 10. Input handlers; Escape in garden mode shows the menu screen.
   step("input");
@@ -103,7 +103,7 @@ void GameFlow::start() {
   }
   // 12. The daily gift panel, when the player is still on the menu.
   platform_.setTimeout(dailyPanelDelayMs, [this] {
-    if (!inGarden && config_.services) config_.services->autoDaily();
+    if (!inGarden_ && config_.services) config_.services->autoDaily();
   });
   // 13. The menu screen.
   step("menu");
@@ -135,7 +135,7 @@ void GameFlow::start() {
 HostRecord GameFlow::hostRecord() {
   HostRecord host;
   host.addCoins = [this](long long coins) {
-    garden.s.coins = garden::addAmount(garden.s.coins, static_cast<double>(coins));
+    garden_.s.coins = garden::addAmount(garden_.s.coins, static_cast<double>(coins));
     save();
   };
   host.apply = [this](const std::string& slot, const services::CatalogueItem* item) {
@@ -151,7 +151,7 @@ HostRecord GameFlow::hostRecord() {
   };
   // Closing a services panel on the menu draws the menu again, with a fresh services bar.
   host.onClose = [this] {
-    if (!inGarden) ui_->showMenu();
+    if (!inGarden_) ui_->showMenu();
   };
   return host;
 }
@@ -182,17 +182,17 @@ ui::GameActions GameFlow::actionTable() {
 // ---- Actions ----
 
 void GameFlow::enter() {
-  inGarden = true;
+  inGarden_ = true;
   ui_->showHud();
   sound_.startMusic();
   const bool untouched =
-      garden.s.total == 0 &&
-      std::none_of(garden.s.plots.begin(), garden.s.plots.end(), [](const auto& p) { return p && p->plant; });
+      garden_.s.total == 0 &&
+      std::none_of(garden_.s.plots.begin(), garden_.s.plots.end(), [](const auto& p) { return p && p->plant; });
   if (untouched) ui_->toast("Tap an empty plot to plant your first seed.", "moonbell");
 }
 
 void GameFlow::menu() {
-  inGarden = false;
+  inGarden_ = false;
   sound_.stopMusic();
   save();
   ui_->giftReady = giftDay != todayGiftDay();
@@ -204,7 +204,7 @@ void GameFlow::persist() {
   sound_.setSound(settings.sound);
   sound_.setMusic(settings.music);
   if (settings.music) {
-    if (inGarden) sound_.startMusic();
+    if (inGarden_) sound_.startMusic();
   } else {
     sound_.stopMusic();
   }
@@ -214,8 +214,8 @@ void GameFlow::gift() {
   const std::string today = todayGiftDay();
   if (giftDay == today) return;
   giftDay = today;
-  const double amount = garden::fairyGift(garden.s.level);
-  garden.s.coins = garden::addAmount(garden.s.coins, amount);
+  const double amount = garden::fairyGift(garden_.s.level);
+  garden_.s.coins = garden::addAmount(garden_.s.coins, amount);
   save();
   sound_.play(sound::Sfx::coin);
   ui_->giftReady = false;
@@ -226,14 +226,14 @@ void GameFlow::gift() {
 void GameFlow::resetAll() { useGarden(garden::Garden(seedFromClock())); }
 
 void GameFlow::useGarden(const garden::Garden& replacement) {
-  garden = replacement;
-  ui_->setGarden(garden);
+  garden_ = replacement;
+  ui_->setGarden(garden_);
   save();
   ui_->showMenu();
 }
 
 void GameFlow::plantAt(int plot, const std::string& plantId) {
-  if (!garden.plant(plot, plantId)) return;
+  if (!garden_.plant(plot, plantId)) return;
   sound_.play(sound::Sfx::plant);
   afterAction();
 }
@@ -241,8 +241,8 @@ void GameFlow::plantAt(int plot, const std::string& plantId) {
 void GameFlow::plantAll(const std::string& plantId) {
   int planted = 0;
   for (int i : garden::plotUnlockOrder) {
-    const auto& plot = garden.s.plots[i];
-    if (plot && !plot->plant && garden.plant(i, plantId)) ++planted;
+    const auto& plot = garden_.s.plots[i];
+    if (plot && !plot->plant && garden_.plant(i, plantId)) ++planted;
   }
   if (planted == 0) return;
   sound_.play(sound::Sfx::plant);
@@ -250,20 +250,20 @@ void GameFlow::plantAll(const std::string& plantId) {
 }
 
 void GameFlow::harvestAll() {
-  for (int i = 0; i < garden::plotSlots; ++i) garden.harvest(i);
+  for (int i = 0; i < garden::plotSlots; ++i) garden_.harvest(i);
   afterAction();
 }
 
 void GameFlow::waterAll() {
   int watered = 0;
-  for (int i = 0; i < garden::plotSlots; ++i) watered += garden.water(i);
+  for (int i = 0; i < garden::plotSlots; ++i) watered += garden_.water(i);
   if (watered == 0) return;
   sound_.play(sound::Sfx::water);
   afterAction();
 }
 
 void GameFlow::buyPlot() {
-  const int i = garden.buyPlot();
+  const int i = garden_.buyPlot();
   if (i < 0) return;
   sound_.play(sound::Sfx::buy);
   scene_.pop(i, "New plot!", "#ffffff");
@@ -271,7 +271,7 @@ void GameFlow::buyPlot() {
 }
 
 void GameFlow::buyUpgrade(const std::string& id) {
-  if (!garden.buyUpgrade(id)) return;
+  if (!garden_.buyUpgrade(id)) return;
   sound_.play(sound::Sfx::buy);
   const auto* upgrade = garden::findUpgrade(id);
   ui_->toast(std::string(upgrade ? upgrade->name : id) + " upgraded", id == "fairy" ? "fairy" : "star");
@@ -279,19 +279,19 @@ void GameFlow::buyUpgrade(const std::string& id) {
 }
 
 void GameFlow::buyDecor(const std::string& id) {
-  if (!garden.buyDecor(id)) return;
+  if (!garden_.buyDecor(id)) return;
   sound_.play(sound::Sfx::buy);
   afterAction();
 }
 
 void GameFlow::claim(std::int64_t id) {
-  if (!garden.claim(id)) return;
+  if (!garden_.claim(id)) return;
   sound_.play(sound::Sfx::level);
   afterAction();
 }
 
 void GameFlow::skip(std::int64_t id) {
-  garden.skipOrder(id);
+  garden_.skipOrder(id);
   afterAction();
 }
 
@@ -316,7 +316,7 @@ void GameFlow::levelNote(const garden::Event& event) {
 void GameFlow::afterAction() {
   // Handlers may queue more events (a note does not, but keep the loop safe): take the batch first.
   std::vector<garden::Event> batch;
-  batch.swap(garden.events);
+  batch.swap(garden_.events);
   for (const auto& event : batch) {
     switch (event.t) {
       case garden::EventKind::harvest:
@@ -351,11 +351,11 @@ void GameFlow::welcomeBack(double seconds) {
   const std::string restoredLine =
       "Your last save could not be read, so your garden comes from the backup of " + restoredFrom + ".";
   if (seconds < absenceThreshold) {
-    garden.tick(std::max(0.0, seconds));
+    garden_.tick(std::max(0.0, seconds));
     if (!restoredFrom.empty()) ui_->note("Welcome back!", restoredLine, "basket");
     return;
   }
-  const garden::AwayResult r = garden.away(seconds);
+  const garden::AwayResult r = garden_.away(seconds);
   std::vector<kit::TextSpan> body{
       {"Your garden grew for ", false}, {ui::shortDuration(r.seconds), true}, {".", false}};
   if (r.harvests > 0) {
@@ -377,18 +377,28 @@ void GameFlow::welcomeBack(double seconds) {
 }
 
 void GameFlow::save() {
-  if (noSave) return;
+  if (noSave_) return;
   const double now = platform_.wallClockMs();
   // While the window is hidden the garden stands still at the moment of hiding; a save then (a
   // close from the taskbar) keeps that moment, so the next start still catches up the absence.
   const double lastSeen = hiddenSince != 0 ? hiddenSince : now;
-  saves_.save(saveRecordText(garden, lastSeen, giftDay, settings), backupDayOf(now), now);
+  saves_.save(saveRecordText(garden_, lastSeen, giftDay, settings), backupDayOf(now), now);
+}
+
+void GameFlow::grow(double seconds) {
+  garden_.tick(seconds);
+  if (!garden_.events.empty()) afterAction();
+}
+
+void GameFlow::changeGarden(const std::function<void(garden::Garden&)>& change) {
+  change(garden_);
+  afterAction();
 }
 
 void GameFlow::skipTime(double seconds) {
   while (seconds > 0) {
     const double dt = std::min(1.0, seconds);
-    garden.tick(dt);
+    garden_.tick(dt);
     seconds -= dt;
   }
   afterAction();
@@ -416,27 +426,27 @@ void GameFlow::followTextFocus() {
 }
 
 void GameFlow::gardenTap(double x, double y) {
-  if (!inGarden) return;
+  if (!inGarden_) return;
   if (ui_->sheetOpen()) {
     ui_->hideSheet();
     return;
   }
   const int i = scene_.plotAt(x, y);
   if (i < 0) return;
-  const auto& plot = garden.s.plots[i];
+  const auto& plot = garden_.s.plots[i];
   if (!plot) {
-    if (i == garden.nextPlot()) ui_->showShop("plots");
+    if (i == garden_.nextPlot()) ui_->showShop("plots");
     return;
   }
-  if (garden.ready(i)) {
-    garden.harvest(i);
+  if (garden_.ready(i)) {
+    garden_.harvest(i);
     afterAction();
   } else if (plot->plant) {
-    if (garden.water(i)) {
+    if (garden_.water(i)) {
       sound_.play(sound::Sfx::water);
       afterAction();
     } else {
-      ui_->toast(std::string(plot->plant->name) + ": ready in " + ui::shortDuration(garden.timeLeft(i)),
+      ui_->toast(std::string(plot->plant->name) + ": ready in " + ui::shortDuration(garden_.timeLeft(i)),
                  std::string(plot->plant->id));
     }
   } else {
@@ -468,7 +478,7 @@ void GameFlow::onKeyDown(const std::string& key) {
   if (result.consumed || key != "Escape") return;
   if (ui_->sheetOpen()) {
     ui_->hideSheet();
-  } else if (inGarden && ui_->onMenu) {
+  } else if (inGarden_ && ui_->onMenu) {
     ui_->onMenu();
   }
 }
@@ -496,9 +506,9 @@ void GameFlow::onVisible() {
   if (e > absenceThreshold) {
     welcomeBack(e);
   } else {
-    garden.tick(std::max(0.0, e));
+    garden_.tick(std::max(0.0, e));
   }
-  if (inGarden) sound_.startMusic();
+  if (inGarden_) sound_.startMusic();
 }
 
 void GameFlow::onClosing() { save(); }

@@ -46,11 +46,15 @@ class GameFlow : public host::PlatformEvents {
   void useServices(PlayerServices* services) { config_.services = services; }
 
   // ---- Game-flow state ----
-  garden::Garden garden;
+  const garden::Garden& garden() const { return garden_; }
+  // The garden's record with its generator brought up to date, as a save writes it.
+  const garden::GardenRecord& gardenRecord() { return garden_.state(); }
+  bool inGarden() const { return inGarden_; }  // garden mode, not the menu screen
+  // With saving off (a developer switch) nothing is written, not even on closing.
+  bool noSave() const { return noSave_; }
+  void setNoSave(bool on) { noSave_ = on; }
   ui::Settings settings;
   std::string giftDay;  // giftDay text of the day the fairy gift was last taken; empty when never
-  bool inGarden = false;
-  bool noSave = false;
   double hiddenSince = 0;  // wall-clock ms when the window was last hidden, 0 when shown
   bool developerMode = false;
 
@@ -73,8 +77,15 @@ class GameFlow : public host::PlatformEvents {
   void afterAction();
   void welcomeBack(double seconds);
   void save();
+  // One frame's growth: advances the garden by `seconds` and runs the after-action step when that
+  // queued events (fairy harvests, complete requests).
+  void grow(double seconds);
   // Advances the garden by `seconds` in steps of at most 1 s, then runs the after-action step.
   void skipTime(double seconds);
+  // Changes the garden outside the player's actions (the auto-player, developer tools), then runs
+  // the after-action step.
+  void changeGarden(const std::function<void(garden::Garden&)>& change);
+  // Replaces the garden (a reset, a developer's garden), saves it and shows the menu screen.
   void useGarden(const garden::Garden& replacement);
 
   // ---- Input and window events ----
@@ -116,6 +127,9 @@ class GameFlow : public host::PlatformEvents {
   host::Platform& platform_;
   sound::SoundEngine& sound_;
   GameConfig config_;
+  garden::Garden garden_;
+  bool inGarden_ = false;
+  bool noSave_ = false;
   scene::Scene scene_;
   scene::Icons icons_;
   kit::Layers layers_;

@@ -26,14 +26,14 @@ bool isShopTab(const std::string& tab) { return tab == "plots" || tab == "upgrad
 
 }  // namespace
 
-InterfaceController::InterfaceController(host::Platform& platform, kit::Layers& layers, garden::Garden& garden,
+InterfaceController::InterfaceController(host::Platform& platform, kit::Layers& layers, const garden::Garden& garden,
                                          Settings& settingsRecord, GameActions actions, IconLookup icons,
                                          std::string siteUrl, std::ostream& errors)
     : settings(settingsRecord),
       act(std::move(actions)),
-      g(&garden),
       platform_(platform),
       layers_(layers),
+      garden_(&garden),
       icons_(std::move(icons)),
       siteUrl_(std::move(siteUrl)),
       errors_(errors),
@@ -41,7 +41,7 @@ InterfaceController::InterfaceController(host::Platform& platform, kit::Layers& 
 
 ViewContext InterfaceController::view() const {
   host::Platform* platform = &platform_;
-  return ViewContext{layers_.width(), layers_.height(), icons_, *g,
+  return ViewContext{layers_.width(), layers_.height(), icons_, *garden_,
                      [platform](long long value) { return platform->groupLocale(value); }};
 }
 
@@ -85,14 +85,14 @@ void InterfaceController::showHow() {
 }
 
 void InterfaceController::showSettings() {
-  resetArmed = false;
+  resetArmed_ = false;
   drawSettings();
   layers_.scrollTo(kOverlayScrollId, 0);
 }
 
 void InterfaceController::drawSettings() {
   overlay_ = OverlayScreen::Settings;
-  showOverlay(settingsScreen(view(), settings, resetArmed), false);
+  showOverlay(settingsScreen(view(), settings, resetArmed_), false);
 }
 
 void InterfaceController::note(std::string title, std::vector<kit::TextSpan> body, std::string icon) {
@@ -125,17 +125,17 @@ void InterfaceController::showHud() {
 }
 
 void InterfaceController::drawHud() {
-  const HudCounts counts = countHud(*g);
+  const HudCounts counts = countHud(*garden_);
   layers_.show(layer::hud, hudView(view(), counts), kit::InputRule::Buttons);
 }
 
 void InterfaceController::updateHud() {
-  const HudCounts counts = countHud(*g);
-  std::string signature = hudSignature(*g, counts);
+  const HudCounts counts = countHud(*garden_);
+  std::string signature = hudSignature(*garden_, counts);
   if (signature == lastHud) return;
   lastHud = std::move(signature);
   if (hudShown_) layers_.show(layer::hud, hudView(view(), counts), kit::InputRule::Buttons);
-  if (sheetOpen()) layers_.updateCosts(layer::sheet, g->s.coins);
+  if (sheetOpen()) layers_.updateCosts(layer::sheet, garden_->s.coins);
 }
 
 // ---- Sheets ----
@@ -276,12 +276,12 @@ void InterfaceController::route(UiAction action, const std::string& arg) {
       showSettings();
       break;
     case UiAction::Reset:
-      if (resetArmed) {
+      if (resetArmed_) {
         call(act.resetAll);
         break;
       }
       // Only the button's label changes; the screen keeps its place.
-      resetArmed = true;
+      resetArmed_ = true;
       drawSettings();
       break;
     case UiAction::Close:

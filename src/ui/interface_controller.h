@@ -31,7 +31,7 @@ class InterfaceController {
  public:
   // `siteUrl` is the maker's web site that the brand line opens; `errors` hears of presses on a
   // button whose action the interface does not know.
-  InterfaceController(host::Platform& platform, kit::Layers& layers, garden::Garden& garden, Settings& settings,
+  InterfaceController(host::Platform& platform, kit::Layers& layers, const garden::Garden& garden, Settings& settings,
                       GameActions actions, IconLookup icons, std::string siteUrl, std::ostream& errors = std::cerr);
   InterfaceController(const InterfaceController&) = delete;
   InterfaceController& operator=(const InterfaceController&) = delete;
@@ -39,11 +39,9 @@ class InterfaceController {
   // ---- State shared with the game flow ----
   Settings& settings;
   GameActions act;
-  garden::Garden* g;          // the current garden; replace it with setGarden after a reset
   int sheetPlot = -1;         // the plot the seed sheet lists seeds for; -1 otherwise
   std::string shopTab = "plots";
   bool giftReady = false;     // the menu screen shows the fairy gift button
-  bool resetArmed = false;    // the first of the two presses that erase the garden happened
   std::string lastHud;        // the last HUD signature; empty redraws at the next updateHud
   std::function<void()> onMenu;  // what Escape does in garden mode with no sheet open
   // The player services' bar for the menu screen; nothing while it is unset or answers nothing.
@@ -51,7 +49,10 @@ class InterfaceController {
   // Where presses on the services bar's buttons go (they carry the player services' actions).
   std::function<void(const std::string& action, const std::string& arg)> servicesAction;
 
-  void setGarden(garden::Garden& garden) { g = &garden; }
+  // The garden drawn from: the game flow's; a new one after a reset or a replacement.
+  void setGarden(const garden::Garden& garden) { garden_ = &garden; }
+  // The first of the two presses that erase the garden happened (settings shows "Tap again").
+  bool resetArmed() const { return resetArmed_; }
 
   // ---- Overlay screens ----
   void showMenu();      // hides the HUD and the sheet, then the menu screen
@@ -117,6 +118,8 @@ class InterfaceController {
 
   host::Platform& platform_;
   kit::Layers& layers_;
+  const garden::Garden* garden_;
+  bool resetArmed_ = false;
   Icons icons_;
   std::string siteUrl_;
   std::ostream& errors_;

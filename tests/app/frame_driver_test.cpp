@@ -30,9 +30,9 @@ TEST_F(Frames, StallAdvancesTheGardenOneSecondAndTheSceneATenth) {
   GameFlow& flow = start();
   flow.enter();
   frameAfter(16);
-  const double garden = flow.garden.s.time, scene = flow.scene().time, autosave = flow.frames().autosaveClock();
+  const double garden = flow.garden().s.time, scene = flow.scene().time, autosave = flow.frames().autosaveClock();
   frameAfter(3000);
-  EXPECT_NEAR(flow.garden.s.time - garden, 1, 1e-9);
+  EXPECT_NEAR(flow.garden().s.time - garden, 1, 1e-9);
   EXPECT_NEAR(flow.scene().time - scene, 0.1, 1e-9);
   EXPECT_NEAR(flow.frames().autosaveClock() - autosave, 3, 1e-9);
   EXPECT_EQ(flow.frames().quality(), 0);
@@ -41,11 +41,11 @@ TEST_F(Frames, StallAdvancesTheGardenOneSecondAndTheSceneATenth) {
 TEST_F(Frames, BackwardsTimestampAdvancesNothingButStillDraws) {
   GameFlow& flow = start();
   frameAfter(16);
-  const double garden = flow.garden.s.time;
+  const double garden = flow.garden().s.time;
   host::Image surface = flow.frames().surface();  // shares the pixels
   surface.clear();
   frameAfter(-500);
-  EXPECT_EQ(flow.garden.s.time, garden);
+  EXPECT_EQ(flow.garden().s.time, garden);
   EXPECT_GT(flow.frames().surface().pixel(5, 5).a, 0) << "the frame was not drawn";
 }
 
@@ -86,8 +86,8 @@ TEST_F(Frames, FairyHarvestsInAFrameGoThroughTheAfterActionStep) {
   g.events.clear();
   flow.useGarden(g);
   for (int i = 0; i < 10; ++i) frameAfter(1000);
-  EXPECT_GE(flow.garden.s.total, 1);
-  EXPECT_TRUE(flow.garden.events.empty());
+  EXPECT_GE(flow.garden().s.total, 1);
+  EXPECT_TRUE(flow.garden().events.empty());
   EXPECT_FALSE(flow.scene().pops.empty());
 }
 

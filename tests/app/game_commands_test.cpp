@@ -73,7 +73,7 @@ TEST_F(Driven, DeveloperHandleMembers) {
   EXPECT_NEAR(rig.flow->garden.s.time, 90, 1e-9);
   EXPECT_EQ(ask(R"({"cmd":"dev","member":"inGarden"})")["value"], false);
   EXPECT_EQ(ask(R"({"cmd":"dev","member":"noSave","args":[true]})")["value"], true);
-  EXPECT_TRUE(rig.flow->noSave);
+  EXPECT_TRUE(rig.flow->noSave());
 }
 
 TEST_F(Driven, UseGardenRefusesSeedsThatDoNotFitThirtyTwoBits) {
@@ -98,11 +98,11 @@ TEST_F(Driven, BotStepWatersOnlyWhenAsked) {
   ask(R"({"cmd":"dev","member":"botStep","args":[{"water":false}]})");
   const auto wateredPlots = [&flow] {
     int n = 0;
-    for (const auto& plot : flow.garden.s.plots) n += plot && plot->plant && plot->water > 0;
+    for (const auto& plot : flow.garden().s.plots) n += plot && plot->plant && plot->water > 0;
     return n;
   };
   int planted = 0;
-  for (const auto& plot : flow.garden.s.plots) planted += plot && plot->plant;
+  for (const auto& plot : flow.garden().s.plots) planted += plot && plot->plant;
   ASSERT_GT(planted, 0);
   EXPECT_EQ(wateredPlots(), 0);
   ask(R"({"cmd":"dev","member":"botStep","args":[{"water":true}]})");

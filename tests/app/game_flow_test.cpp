@@ -34,11 +34,11 @@ TEST(GameStart, FirstStartSeedsANewGardenFromTheClock) {
   GameRig rig;
   GameFlow& flow = rig.start();
   const auto seed = static_cast<std::uint32_t>((static_cast<std::uint64_t>(kStartMs) & 16777215u) + 1);
-  EXPECT_EQ(flow.garden.s.orders, garden::Garden(seed).s.orders);
+  EXPECT_EQ(flow.garden().s.orders, garden::Garden(seed).s.orders);
   EXPECT_EQ(flow.ui().overlay(), ui::OverlayScreen::Menu);
   EXPECT_TRUE(flow.ui().giftReady);
   EXPECT_EQ(flow.ui().shownNote(), nullptr);
-  EXPECT_FALSE(flow.inGarden);
+  EXPECT_FALSE(flow.inGarden());
 }
 
 TEST(GameStart, CatchesUpTheAbsenceSinceTheLastSave) {
@@ -53,7 +53,7 @@ TEST(GameStart, CatchesUpTheAbsenceSinceTheLastSave) {
     GameRig rig;
     rig.storeSave(garden::Garden(5), kStartMs - c.secondsAway * 1000);
     GameFlow& flow = rig.start();
-    EXPECT_NEAR(flow.garden.s.time, c.expectedTime, 1e-9);
+    EXPECT_NEAR(flow.garden().s.time, c.expectedTime, 1e-9);
     EXPECT_EQ(flow.ui().shownNote() != nullptr, c.note);
     if (c.note) {
       EXPECT_EQ(flow.ui().shownNote()->title, "Welcome back!");
@@ -68,8 +68,8 @@ TEST(GameStart, DamagedLastSeenCountsAsNoAbsence) {
   GameRig rig;
   rig.store.write(saveKey, R"({"v":1,"garden":{"coins":55},"lastSeen":"yesterday"})");
   GameFlow& flow = rig.start();
-  EXPECT_EQ(flow.garden.s.coins, 55);
-  EXPECT_EQ(flow.garden.s.time, 0);
+  EXPECT_EQ(flow.garden().s.coins, 55);
+  EXPECT_EQ(flow.garden().s.time, 0);
   EXPECT_EQ(flow.ui().shownNote(), nullptr);
 }
 
@@ -83,10 +83,10 @@ TEST(WindowReturn, ShortAbsencesTickAndLongOnesWelcomeBack) {
     GameRig rig;
     GameFlow& flow = rig.start();
     rig.platform->hide();
-    const double before = flow.garden.s.time;
+    const double before = flow.garden().s.time;
     flow.hiddenSince -= c.away * 1000;  // the window was hidden that long ago
     rig.platform->show();
-    EXPECT_NEAR(flow.garden.s.time - before, c.away, 1e-9);
+    EXPECT_NEAR(flow.garden().s.time - before, c.away, 1e-9);
     EXPECT_EQ(flow.ui().shownNote() != nullptr, c.note);
   }
 }
@@ -96,16 +96,17 @@ TEST(WindowReturn, ClockSetBackTicksNothing) {
   GameFlow& flow = rig.start();
   rig.platform->hide();
   flow.hiddenSince += 90'000;  // the clock now reads earlier than when the window was hidden
-  const double before = flow.garden.s.time;
+  const double before = flow.garden().s.time;
   rig.platform->show();
-  EXPECT_EQ(flow.garden.s.time, before);
+  EXPECT_EQ(flow.garden().s.time, before);
   EXPECT_EQ(flow.ui().shownNote(), nullptr);
 }
 
 TEST(WindowReturn, HidingSaves) {
   GameRig rig;
   GameFlow& flow = rig.start();
-  flow.garden.s.coins = 4321;
+  flow.changeGarden([](garden::Garden& g) { g.s.coins = 4321; });
+  rig.store.remove(saveKey);
   rig.platform->hide();
   EXPECT_EQ(rig.savedRecord()["garden"]["coins"], 4321);
 }
@@ -116,7 +117,7 @@ TEST(WindowReturn, ClosingWhileHiddenKeepsTheAbsenceForTheNextStart) {
   GameFlow& flow = first.start();
   flow.enter();
   first.platform->advance(2000);
-  const double grownAtHiding = flow.garden.s.time;
+  const double grownAtHiding = flow.garden().s.time;
   first.platform->hide();
   first.platform->advance(fourHoursMs);
   first.platform->close();
@@ -152,18 +153,18 @@ TEST_F(GardenTap, GrowingPlantIsWateredThenAnswersWithTimeLeft) {
   GameFlow& flow = startInGarden(gardenWithPlant("sunpetal", 0));
   const int plot = garden::plotUnlockOrder[0];
   tap(plot);
-  EXPECT_GT(flow.garden.s.plots[plot]->water, 1);
+  EXPECT_GT(flow.garden().s.plots[plot]->water, 1);
   EXPECT_TRUE(flow.ui().toasts().empty() || flow.ui().toasts().back().text.find("ready in") == std::string::npos);
   tap(plot);
   ASSERT_FALSE(flow.ui().toasts().empty());
-  EXPECT_EQ(flow.ui().toasts().back().text, "Sunpetal: ready in " + ui::shortDuration(flow.garden.timeLeft(plot)));
+  EXPECT_EQ(flow.ui().toasts().back().text, "Sunpetal: ready in " + ui::shortDuration(flow.garden().timeLeft(plot)));
   EXPECT_EQ(flow.ui().toasts().back().icon, "sunpetal");
 }
 
 TEST_F(GardenTap, ReadyPlantIsHarvestedAndSaved) {
   GameFlow& flow = startInGarden(gardenWithPlant("moonbell", 20));
   tap(garden::plotUnlockOrder[0]);
-  EXPECT_EQ(flow.garden.s.total, 1);
+  EXPECT_EQ(flow.garden().s.total, 1);
   EXPECT_EQ(rig.savedRecord()["garden"]["total"], 1);
 }
 
@@ -198,7 +199,7 @@ TEST_F(GardenTap, EmptyPlotOpensTheSeedSheetAndATapWithASheetOpenOnlyClosesIt) {
     }
   tap(1);
   EXPECT_FALSE(flow.ui().sheetOpen());
-  EXPECT_EQ(flow.garden.s.total, 0);
+  EXPECT_EQ(flow.garden().s.total, 0);
 }
 
 TEST(Actions, PlantAllPlantsInUnlockOrderWhileCoinsLast) {
@@ -209,11 +210,11 @@ TEST(Actions, PlantAllPlantsInUnlockOrderWhileCoinsLast) {
   GameFlow& flow = rig.start();
   flow.plantAll("moonbell");
   int planted = 0;
-  for (int i = 0; i < garden::plotSlots; ++i) planted += flow.garden.s.plots[i] && flow.garden.s.plots[i]->plant;
+  for (int i = 0; i < garden::plotSlots; ++i) planted += flow.garden().s.plots[i] && flow.garden().s.plots[i]->plant;
   EXPECT_EQ(planted, 2);
-  EXPECT_TRUE(flow.garden.s.plots[garden::plotUnlockOrder[0]]->plant);
-  EXPECT_TRUE(flow.garden.s.plots[garden::plotUnlockOrder[1]]->plant);
-  EXPECT_EQ(flow.garden.s.coins, 0);
+  EXPECT_TRUE(flow.garden().s.plots[garden::plotUnlockOrder[0]]->plant);
+  EXPECT_TRUE(flow.garden().s.plots[garden::plotUnlockOrder[1]]->plant);
+  EXPECT_EQ(flow.garden().s.coins, 0);
 }
 
 TEST(Actions, HarvestAllWithNothingReadyStillSaves) {
@@ -227,10 +228,10 @@ TEST(Actions, HarvestAllWithNothingReadyStillSaves) {
 TEST(Actions, FairyGiftOncePerDayEvenAfterANewGarden) {
   GameRig rig;
   GameFlow& flow = rig.start();
-  const double before = flow.garden.s.coins;
+  const double before = flow.garden().s.coins;
   flow.gift();
-  EXPECT_EQ(flow.garden.s.coins, before + garden::fairyGift(flow.garden.s.level));
-  EXPECT_EQ(flow.garden.s.earned, 0);
+  EXPECT_EQ(flow.garden().s.coins, before + garden::fairyGift(flow.garden().s.level));
+  EXPECT_EQ(flow.garden().s.earned, 0);
   EXPECT_FALSE(flow.ui().giftReady);
   EXPECT_EQ(flow.giftDay, "2026-3-10");
   ASSERT_FALSE(flow.ui().toasts().empty());
@@ -238,9 +239,9 @@ TEST(Actions, FairyGiftOncePerDayEvenAfterANewGarden) {
     return std::to_string(n);
   }) + " coins");
   flow.resetAll();
-  const double afterReset = flow.garden.s.coins;
+  const double afterReset = flow.garden().s.coins;
   flow.gift();
-  EXPECT_EQ(flow.garden.s.coins, afterReset);
+  EXPECT_EQ(flow.garden().s.coins, afterReset);
   flow.menu();
   EXPECT_FALSE(flow.ui().giftReady);
   EXPECT_EQ(rig.savedRecord()["gift"], "2026-3-10");
@@ -263,8 +264,7 @@ TEST(AfterAction, LevelNotes) {
     g.s.level = c.level - 1;
     rig.storeSave(g, kStartMs);
     GameFlow& flow = rig.start();
-    flow.garden.addXp(flow.garden.xpToNext());
-    flow.afterAction();
+    flow.changeGarden([](garden::Garden& g) { g.addXp(g.xpToNext()); });
     ASSERT_NE(flow.ui().shownNote(), nullptr);
     EXPECT_EQ(flow.ui().shownNote()->title, "Level " + std::to_string(c.level) + "!");
     EXPECT_EQ(noteText(flow), c.body);
@@ -282,7 +282,7 @@ TEST(Saving, NoSaveSwitchWritesNothingEvenOnClose) {
   GameRig rig;
   GameFlow& flow = rig.start();
   rig.store.remove(saveKey);
-  flow.noSave = true;
+  flow.setNoSave(true);
   flow.harvestAll();
   rig.platform->advance(6000);
   rig.platform->close();
@@ -309,7 +309,7 @@ TEST(Escape, ClosesASheetElseShowsTheMenuWithoutLeavingTheGarden) {
   EXPECT_NE(flow.ui().overlay(), ui::OverlayScreen::Menu);
   rig.platform->keyDown("Escape");
   EXPECT_EQ(flow.ui().overlay(), ui::OverlayScreen::Menu);
-  EXPECT_TRUE(flow.inGarden);
+  EXPECT_TRUE(flow.inGarden());
 }
 
 }  // namespace

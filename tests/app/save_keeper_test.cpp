@@ -124,7 +124,7 @@ TEST(SaveKeeper, TheGameLoadsABackupAndSaysSoInTheNote) {
   backup.s.coins = 4321;
   rig.store.write(std::string(backupKeyPrefix) + "2026-03-09", saveRecordText(backup, kStartMs - 3600000, "", {}));
   GameFlow& flow = rig.start();
-  EXPECT_EQ(flow.garden.s.coins, 4321);
+  EXPECT_EQ(flow.garden().s.coins, 4321);
   EXPECT_NE(noteText(flow).find("Your last save could not be read, so your garden comes from the backup of 2026-03-09."),
             std::string::npos)
       << noteText(flow);
@@ -134,7 +134,7 @@ TEST(SaveKeeper, WithNothingReadableANewGardenStartsAndTheRejectedTextStays) {
   GameRig rig;
   rig.store.write(saveKey, damagedTexts[3]);
   GameFlow& flow = rig.start();
-  EXPECT_EQ(flow.garden.s.coins, 30) << "a new garden";
+  EXPECT_EQ(flow.garden().s.coins, 30) << "a new garden";
   rig.platform->advance(60000);
   EXPECT_NE(rig.store.values().at(saveKey), damagedTexts[3]) << "autosaves went on";
   const auto setAside = keysStarting(rig.store, rejectedKeyPrefix);

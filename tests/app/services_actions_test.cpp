@@ -169,11 +169,11 @@ TEST(ServicesActions, ClaimingRewardsGivesGemsCoinsAndItems) {
   rig.storeWallet({{"v", 1}, {"daily", {{"last", "2026-12-30"}}}, {"seasons", {{"newyear-2026", {{"pts", 11}}}}}});
   Game& game = rig.start();
   rig.advance(2000);
-  const double coins = game.flow().garden.s.coins;
+  const double coins = game.flow().garden().s.coins;
   ASSERT_TRUE(rig.click("season"));
   ASSERT_TRUE(rig.click("claim", "1:f"));  // 200 coins
   EXPECT_EQ(toastTexts(rig).back(), "+200 coins");
-  EXPECT_EQ(game.flow().garden.s.coins, coins + 200);
+  EXPECT_EQ(game.flow().garden().s.coins, coins + 200);
   EXPECT_EQ(rig.ask({{"cmd", "state"}})["garden"]["coins"], coins + 200);
   auto saved = nlohmann::json::parse(rig.store.values().at("sproutle.save.v1"));
   EXPECT_EQ(saved["garden"]["coins"], coins + 200) << "addCoins writes the save record";
@@ -267,12 +267,12 @@ TEST(ServicesActions, PlayersHarvestsAndLevelsGiveSeasonPointsAndFairiesNone) {
   Game& game = rig.start();
   rig.advance(2000);
   GameFlow& flow = game.flow();
-  flow.garden.events.push_back(garden::Event{.t = garden::EventKind::harvest, .plot = 0, .coins = 5});
-  flow.garden.events.push_back(garden::Event{.t = garden::EventKind::harvest, .plot = 1, .coins = 5, .automatic = true});
-  flow.afterAction();
+  flow.changeGarden([](garden::Garden& g) {
+    g.events.push_back(garden::Event{.t = garden::EventKind::harvest, .plot = 0, .coins = 5});
+    g.events.push_back(garden::Event{.t = garden::EventKind::harvest, .plot = 1, .coins = 5, .automatic = true});
+  });
   EXPECT_EQ(rig.wallet()["seasons"]["newyear-2026"]["pts"], 1);
-  flow.garden.events.push_back(garden::Event{.t = garden::EventKind::level, .level = 2});
-  flow.afterAction();
+  flow.changeGarden([](garden::Garden& g) { g.events.push_back(garden::Event{.t = garden::EventKind::level, .level = 2}); });
   EXPECT_EQ(rig.wallet()["seasons"]["newyear-2026"]["pts"], 9);
   EXPECT_EQ(toastTexts(rig).back(), "New Year reward ready! Open the season to claim it.");
 }

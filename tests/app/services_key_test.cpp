@@ -84,7 +84,7 @@ TEST_F(KeyTab, EnterInTheKeyFieldUsesTheKeyAndKeysStopThere) {
   EXPECT_EQ(game->flow().layers().fieldText(services::kKeyFieldId), "ab") << "the field keeps its text";
 
   // In the garden with a sheet open, Escape in the field does not close the sheet.
-  game->flow().inGarden = true;
+  game->flow().enter();
   game->flow().ui().showSeeds(-1);
   type("x");
   rig.ask({{"cmd", "key"}, {"key", "Escape"}});

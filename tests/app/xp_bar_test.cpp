@@ -55,11 +55,11 @@ TEST(XpBar, EmptiesWhenALevelUpLandsOnZero) {
     played.platform->advance(growMs);
     played.platform->show();
     played.platform->advance(100);
-    ASSERT_TRUE(flow.garden.ready(plot)) << harvests;
+    ASSERT_TRUE(flow.garden().ready(plot)) << harvests;
     tap(flow, flow.scene().plotCenter(plot));  // harvests it
   }
-  ASSERT_EQ(flow.garden.s.level, 2);
-  ASSERT_EQ(flow.garden.s.xp, 0);
+  ASSERT_EQ(flow.garden().s.level, 2);
+  ASSERT_EQ(flow.garden().s.xp, 0);
   ASSERT_NE(flow.ui().shownNote(), nullptr);  // "Lovely!" closes it
   for (const kit::ButtonInfo& b : flow.layers().buttons()) {
     if (b.action != "close") continue;

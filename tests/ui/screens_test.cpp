@@ -55,16 +55,16 @@ TEST_F(UiTest, TheResetTakesTwoPressesAndAToggleDisarmsIt) {
   ui->showSettings();
   EXPECT_EQ(button("reset")->label, "Start a new garden");
   press("reset");
-  EXPECT_TRUE(ui->resetArmed);
+  EXPECT_TRUE(ui->resetArmed());
   EXPECT_EQ(button("reset")->label, "Tap again to erase your garden");
   EXPECT_EQ(calls, (std::vector<std::string>{"click"}));
 
   press("toggle", "sound");
-  EXPECT_FALSE(ui->resetArmed);
+  EXPECT_FALSE(ui->resetArmed());
   EXPECT_EQ(button("reset")->label, "Start a new garden");
   press("reset");  // arms again, erases nothing
   EXPECT_EQ(calls, (std::vector<std::string>{"click", "click", "persist", "click"}));
-  EXPECT_TRUE(ui->resetArmed);
+  EXPECT_TRUE(ui->resetArmed());
 
   press("reset");
   EXPECT_EQ(calls, (std::vector<std::string>{"click", "click", "persist", "click", "click", "resetAll"}));
@@ -75,7 +75,7 @@ TEST_F(UiTest, OpeningTheSettingsDisarmsTheReset) {
   press("reset");
   ui->showMenu();
   ui->showSettings();
-  EXPECT_FALSE(ui->resetArmed);
+  EXPECT_FALSE(ui->resetArmed());
   EXPECT_EQ(button("reset")->label, "Start a new garden");
 }
 
