@@ -1,9 +1,10 @@
 // The action table of every services button, and the player-key actions.
 #include <charconv>
-#include <unordered_map>
+#include <iostream>
 
 #include "services/player_key.h"
 #include "services/reward_text.h"
+#include "services/services_action.h"
 #include "services/services_controller.h"
 
 namespace sproutle::services {
@@ -28,34 +29,36 @@ std::optional<std::pair<int, TrackColumn>> tierArgument(const std::string& arg) 
 
 void ServicesController::act(const std::string& action, const std::string& arg) {
   if (!store_) return;
-  using Route = void (*)(ServicesController&, const std::string&);
-  static const std::unordered_map<std::string, Route> routes{
-      {"season", [](ServicesController& c, const std::string&) { c.open("season"); }},
-      {"shop", [](ServicesController& c, const std::string&) { c.open("shop"); }},
-      {"daily", [](ServicesController& c, const std::string&) { c.open("daily"); }},
-      {"close", [](ServicesController& c, const std::string&) { c.close(); }},
-      {kBackdropAction, [](ServicesController& c, const std::string&) { c.close(); }},
-      {"claim", [](ServicesController& c, const std::string& a) { c.claimTier(a); }},
-      {"claim-all", [](ServicesController& c, const std::string&) { c.claimAll(); }},
-      {"take-daily", [](ServicesController& c, const std::string&) { c.takeDaily(); }},
-      {"tab",
-       [](ServicesController& c, const std::string& a) {
-         if (isShopTab(a)) c.shopTab_ = a;
-         c.open("shop");
-       }},
-      {"buy", [](ServicesController& c, const std::string& a) { c.buy(a); }},
-      {"equip",
-       [](ServicesController& c, const std::string& a) {
-         if (const CatalogueItem* found = c.item(a)) c.equip(*found);
-         c.open(c.tab_);
-       }},
-      {"unequip", [](ServicesController& c, const std::string& a) { c.unequip(a); }},
-      {"fx", [](ServicesController& c, const std::string& a) { c.setEffectMode(a); }},
-      {"makekey", [](ServicesController& c, const std::string&) { c.makeKey(); }},
-      {"copykey", [](ServicesController& c, const std::string&) { c.copyKey(); }},
-      {"usekey", [](ServicesController& c, const std::string&) { c.useKey(); }},
-  };
-  if (auto route = routes.find(action); route != routes.end()) route->second(*this, arg);
+  const std::optional<ServicesAction> known = servicesActionNamed(action);
+  if (!known) {
+    // Only the services' own views make their buttons: a name they do not know is a fault there.
+    std::cerr << "sproutle: no services action named \"" << action << "\"\n";
+    return;
+  }
+  switch (*known) {
+    case ServicesAction::Season: open("season"); break;
+    case ServicesAction::Shop: open("shop"); break;
+    case ServicesAction::Daily: open("daily"); break;
+    case ServicesAction::Close:
+    case ServicesAction::Backdrop: close(); break;
+    case ServicesAction::Claim: claimTier(arg); break;
+    case ServicesAction::ClaimAll: claimAll(); break;
+    case ServicesAction::TakeDaily: takeDaily(); break;
+    case ServicesAction::Tab:
+      if (isShopTab(arg)) shopTab_ = arg;
+      open("shop");
+      break;
+    case ServicesAction::Buy: buy(arg); break;
+    case ServicesAction::Equip:
+      if (const CatalogueItem* found = item(arg)) equip(*found);
+      open(tab_);
+      break;
+    case ServicesAction::Unequip: unequip(arg); break;
+    case ServicesAction::Fx: setEffectMode(arg); break;
+    case ServicesAction::MakeKey: makeKey(); break;
+    case ServicesAction::CopyKey: copyKey(); break;
+    case ServicesAction::UseKey: useKey(); break;
+  }
 }
 
 void ServicesController::claimTier(const std::string& arg) {

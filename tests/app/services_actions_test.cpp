@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "services_rig.h"
+#include "services/services_action.h"
 #include "services/services_view.h"
 #include "ui/layer_order.h"
 
@@ -275,6 +276,40 @@ TEST(ServicesActions, PlayersHarvestsAndLevelsGiveSeasonPointsAndFairiesNone) {
   flow.changeGarden([](garden::Garden& g) { g.events.push_back(garden::Event{.t = garden::EventKind::level, .level = 2}); });
   EXPECT_EQ(rig.wallet()["seasons"]["newyear-2026"]["pts"], 9);
   EXPECT_EQ(toastTexts(rig).back(), "New Year reward ready! Open the season to claim it.");
+}
+
+// A button whose name the action table does not know would do nothing when pressed.
+TEST(ServicesActions, EveryButtonOfEveryPanelAndTabCarriesAKnownAction) {
+  ServicesRig rig(2026, 12, 30);
+  rig.storeWallet({{"v", 1}, {"gems", 300}});
+  rig.start();
+  rig.advance(1900);
+  const auto checkPanel = [&rig](const std::string& where) {
+    int seen = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const auto& b : rig.buttons()) {
+        if (b["layer"] != services::kPanelLayer) continue;
+        ++seen;
+        const std::string action = b["action"];
+        EXPECT_TRUE(services::servicesActionNamed(action)) << where << ": " << action;
+      }
+      rig.scrollPanelToEnd();
+    }
+    EXPECT_GT(seen, 0) << where << " shows no buttons";
+  };
+  ASSERT_EQ(rig.servicesState()["panel"], "daily");
+  checkPanel("daily");
+  ASSERT_TRUE(rig.click("season"));
+  checkPanel("season");
+  ASSERT_TRUE(rig.click("close"));
+  ASSERT_TRUE(rig.click("shop"));
+  for (const char* tab : {"looks", "season", "fx", "key"}) {
+    ASSERT_TRUE(rig.click("tab", tab)) << tab;
+    ASSERT_EQ(rig.servicesState()["shopTab"], tab);
+    checkPanel(std::string("shop tab ") + tab);
+  }
+  for (const char* name : {"season", "daily", "shop"}) EXPECT_TRUE(services::servicesActionNamed(name)) << name;
+  EXPECT_FALSE(services::servicesActionNamed("use-key"));
 }
 
 }  // namespace
