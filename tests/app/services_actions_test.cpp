@@ -295,6 +295,7 @@ TEST(ServicesActions, EveryButtonOfEveryPanelAndTabCarriesAKnownAction) {
       }
       rig.scrollPanelToEnd();
     }
+    rig.game->flow().layers().scrollTo(services::kPanelScrollId, 0);
     EXPECT_GT(seen, 0) << where << " shows no buttons";
   };
   ASSERT_EQ(rig.servicesState()["panel"], "daily");
