@@ -70,7 +70,7 @@ TEST_F(EffectsInGame, RunsOnTheMenuAndInTheGardenAndPressesReachTheGame) {
 
   // A tap on an empty plot opens the seeds sheet through the overlay.
   int empty = 0;
-  while (!rig->flow->garden.s.plots[empty]) ++empty;
+  while (!rig->flow->garden().s.plots[empty]) ++empty;
   const scene::Point plot = rig->flow->scene().plotCenter(empty);
   rig->platform->pointerDown(plot.x, plot.y);
   rig->platform->pointerUp(plot.x, plot.y);

@@ -70,7 +70,7 @@ TEST_F(Driven, DeveloperHandleMembers) {
   const Json center = ask(R"({"cmd":"dev","member":"plotCenter","args":[9]})")["value"];
   EXPECT_DOUBLE_EQ(center["x"].get<double>(), rig.flow->scene().plotCenter(9).x);
   ask(R"({"cmd":"dev","member":"skip","args":[90]})");
-  EXPECT_NEAR(rig.flow->garden.s.time, 90, 1e-9);
+  EXPECT_NEAR(rig.flow->garden().s.time, 90, 1e-9);
   EXPECT_EQ(ask(R"({"cmd":"dev","member":"inGarden"})")["value"], false);
   EXPECT_EQ(ask(R"({"cmd":"dev","member":"noSave","args":[true]})")["value"], true);
   EXPECT_TRUE(rig.flow->noSave());

@@ -125,7 +125,7 @@ TEST(WindowReturn, ClosingWhileHiddenKeepsTheAbsenceForTheNextStart) {
   GameRig second(host::HeadlessOptions{.wallStartMs = first.platform->wallClockMs()});
   second.store.write(saveKey, *first.store.read(saveKey).value);
   GameFlow& next = second.start();
-  EXPECT_NEAR(next.garden.s.time - grownAtHiding, fourHoursMs / 1000, 1e-6);
+  EXPECT_NEAR(next.garden().s.time - grownAtHiding, fourHoursMs / 1000, 1e-6);
   ASSERT_NE(next.ui().shownNote(), nullptr);
   EXPECT_EQ(next.ui().shownNote()->title, "Welcome back!");
   const std::string body = noteText(next);
