@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/game_flow.h"
+#include "kit/tree_walk.h"
 #include "ui/format.h"
 
 namespace sproutle::app {
@@ -26,6 +27,7 @@ void FrameDriver::applyResolution() {
     surface_ = host::Image(w, h);
     canvas_ = std::make_unique<host::Canvas>(surface_);
   }
+  redrawAll_ = true;
   flow_.scene().layout(width_, height_, kHudBand, kToolBand, deviceScale_);
   flow_.layers().resize(width_, height_, deviceScale_);
 }
@@ -44,10 +46,6 @@ void FrameDriver::frame(double timestampMs) {
 
   if (flow_.inGarden() && meter_.measure(step)) applyResolution();
 
-  host::Canvas& canvas = *canvas_;
-  canvas.resetTransform();
-  canvas.scale(deviceScale_, deviceScale_);
-
   const int nextPlot = garden.nextPlot();
 
   ui::InterfaceController& ui = flow_.ui();
@@ -59,18 +57,59 @@ void FrameDriver::frame(double timestampMs) {
   }
   // Under the menu the whole garden is dimmed: the scene lays that veil over its own drawing.
   flow_.scene().dimming = flow_.inGarden() ? scene::Veil{} : scene::veilOf(menuDimming);
-  flow_.scene().render(canvas, garden, width_, height_, deviceScale_, std::min(sceneStepCap, step),
-                       flow_.inGarden() ? nextPlot : -1, priceText_);
   if (flow_.inGarden()) ui.updateHud();
-  canvas.resetTransform();
-  flow_.layers().compose(canvas);
-  flow_.platform().present(surface_);
+
+  damage_.clear();
+  if (redrawAll_ || wholeFrames_) damage_.add(wholeFrame());
+  redrawAll_ = false;
+  flow_.scene().advance(garden, width_, height_, deviceScale_, std::min(sceneStepCap, step),
+                        flow_.inGarden() ? nextPlot : -1, priceText_, damage_);
+  addLayerDamage();
+  damage_.limitTo(surface_.width(), surface_.height());
+  if (!damage_.empty()) {
+    damage_.bands(kMostBands, bands_);
+    for (const host::PixelRect& band : bands_) drawBand(band);
+    flow_.platform().present(surface_, damage_);
+  }
 
   autosaveClock_ += step;
   if (autosaveClock_ > autosaveEvery) {
     autosaveClock_ = 0;
     flow_.save();
   }
+}
+
+void FrameDriver::drawBand(const host::PixelRect& band) {
+  host::Canvas& canvas = *canvas_;
+  host::CanvasSaver limited(canvas);
+  canvas.resetTransform();
+  canvas.beginPath();
+  canvas.rect(band.x, band.y, band.w, band.h);
+  canvas.clip();
+  canvas.beginPath();
+  canvas.scale(deviceScale_, deviceScale_);
+  flow_.scene().draw(canvas, &band);
+  canvas.resetTransform();
+  flow_.layers().compose(canvas);
+}
+
+void FrameDriver::addLayerDamage() {
+  kit::Layers& layers = flow_.layers();
+  std::uint64_t shown = 0;
+  bool blurs = false;
+  for (int z = 0; z < 64; ++z) {
+    if (layers.visible(z)) shown |= std::uint64_t{1} << z;
+    if (const kit::Box* tree = layers.tree(z)) {
+      kit::walkTree(*tree, [&](const kit::Box& box) {
+        blurs = blurs || box.style.backdropBlur > 0;
+        return !blurs;
+      });
+    }
+  }
+  const bool changed = shown != layersShown_ || layers.needsFrame();
+  layersShown_ = shown;
+  // A blurred backdrop is made from what lies under it: it is made again from a whole frame.
+  if (changed || (blurs && !damage_.empty())) damage_.add(wholeFrame());
 }
 
 }  // namespace sproutle::app

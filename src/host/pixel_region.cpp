@@ -97,8 +97,8 @@ const std::vector<PixelRect>& PixelRegion::rects() const {
   return rects_;
 }
 
-std::vector<PixelRect> PixelRegion::bands(int most) const {
-  std::vector<PixelRect> out;
+void PixelRegion::bands(int most, std::vector<PixelRect>& out) const {
+  out.clear();
   // The region's rectangles come in rows that share their top and height.
   for (const PixelRect& r : rects()) {
     if (!out.empty() && out.back().y == r.y && out.back().h == r.h) {
@@ -122,16 +122,6 @@ std::vector<PixelRect> PixelRegion::bands(int most) const {
     out[best] = unite(out[best], out[best + 1]);
     out.erase(out.begin() + static_cast<long>(best) + 1);
   }
-  return out;
-}
-
-void PixelRegion::clip(cairo_t* cr) const {
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  cairo_new_path(cr);
-  for (const PixelRect& r : rects()) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-  cairo_restore(cr);  // the path stays: it is not part of the saved state
-  cairo_clip(cr);
 }
 
 }  // namespace sproutle::host

@@ -3,7 +3,6 @@
 // again, and which bands of the window are sent to the display.
 #include <vector>
 
-typedef struct _cairo cairo_t;
 typedef struct _cairo_region cairo_region_t;
 
 namespace sproutle::host {
@@ -38,12 +37,12 @@ class PixelRegion {
   long long area() const;
   // The rectangles, top to bottom and left to right, none overlapping.
   const std::vector<PixelRect>& rects() const;
-  // At most `most` rectangles that cover the region: each row band joined into one, then
-  // neighbouring bands joined until few enough remain.
-  std::vector<PixelRect> bands(int most) const;
-
-  // Limits what `cr` draws from now on to the region (device pixels, whatever its transform).
-  void clip(cairo_t* cr) const;
+  // At most `most` rectangles, none overlapping, that cover the region: each row band joined into
+  // one, then neighbouring bands joined until few enough remain. Drawing clipped to a single
+  // rectangle gives exactly the pixels of drawing unclipped; clipped to several at once, smoothed
+  // edges that cross from one to the next come out slightly different, so a frame is drawn again
+  // band by band.
+  void bands(int most, std::vector<PixelRect>& out) const;
 
  private:
   cairo_region_t* region_;

@@ -24,7 +24,9 @@ std::vector<SDL_Rect> bandsInside(const PixelRegion* changed, int width, int hei
     if (width > 0 && height > 0) out.push_back({0, 0, width, height});
     return out;
   }
-  for (const PixelRect& band : changed->bands(kMostBands)) {
+  std::vector<PixelRect> bands;
+  changed->bands(kMostBands, bands);
+  for (const PixelRect& band : bands) {
     const int x0 = std::max(band.x, 0), y0 = std::max(band.y, 0);
     const int x1 = std::min(band.x + band.w, width), y1 = std::min(band.y + band.h, height);
     if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});

@@ -10,18 +10,33 @@
 
 namespace sproutle::scene {
 
-void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double dt, const Veil& veil) {
+void stepSparks(std::vector<Spark>& sparks, double dt) {
   for (Spark& spark : sparks) {
     spark.t += dt;
     spark.x += spark.vx * dt;
     spark.y += spark.vy * dt;
     spark.vy += kSparkGravity * dt;  // gravity acts after the move
+  }
+  // A spark that has lived out would show at no opacity.
+  std::erase_if(sparks, [](const Spark& spark) { return spark.t >= kSparkLife; });
+}
+
+void drawSparks(host::Canvas& canvas, const std::vector<Spark>& sparks, const Veil& veil) {
+  for (const Spark& spark : sparks) {
     canvas.setFillStyle(veil.over(spark.color));
     canvas.setGlobalAlpha(std::max(0.0, 1 - spark.t / kSparkLife));
     canvas.fillRect(spark.x - 2, spark.y - 2, 4, 4);
   }
   canvas.setGlobalAlpha(1);
-  std::erase_if(sparks, [](const Spark& spark) { return spark.t >= kSparkLife; });
+}
+
+void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double dt, const Veil& veil) {
+  stepSparks(sparks, dt);
+  drawSparks(canvas, sparks, veil);
+}
+
+host::PixelRect sparkPixels(const Spark& spark, double scale) {
+  return host::pixelsCovering(spark.x - 2, spark.y - 2, 4, 4, scale, 1);
 }
 
 namespace {
@@ -68,24 +83,49 @@ void PopTextCache::forgetUnused() {
   for (auto& [key, entry] : entries_) entry.used = false;
 }
 
-void stepAndDrawPops(host::Canvas& canvas, std::vector<Pop>& pops, double dt, double cell, double scale,
-                     PopTextCache& texts, const Veil& veil, VeiledImages& veiled) {
+void stepPops(std::vector<Pop>& pops, double dt, double cell, double scale, PopTextCache& texts, const Veil& veil,
+              VeiledImages& veiled, std::vector<PopPlace>& places) {
+  places.clear();
+  for (Pop& pop : pops) pop.t += dt;
+  std::erase_if(pops, [](const Pop& pop) { return pop.t >= kPopLife; });
   const double fontSize = roundHalfUp(0.3 * cell);
-  for (Pop& pop : pops) {
-    pop.t += dt;
-    const double y = pop.y - pop.t * 0.7 * cell;  // rises 0.7 cells a second
-    canvas.setGlobalAlpha(std::max(0.0, 1 - pop.t / kPopLife));
+  for (const Pop& pop : pops) {
     if (pop.text.empty()) continue;
+    const double y = pop.y - pop.t * 0.7 * cell;  // rises 0.7 cells a second
     // Centred on (x, y): the outline first, then the fill, each at the pop's opacity.
     const auto& pictures = texts.get(pop.text, pop.color, fontSize, scale);
-    const double left = pop.x - pictures.width / 2 - PopTextCache::kMargin;
-    const double top = y - pictures.height / 2 - PopTextCache::kMargin;
-    blitAtDevicePixel(canvas, veiled.get(pictures.outline, veil), left, top);
-    blitAtDevicePixel(canvas, veiled.get(pictures.fill, veil), left, top);
+    PopPlace place;
+    place.outline = &veiled.get(pictures.outline, veil);
+    place.fill = &veiled.get(pictures.fill, veil);
+    place.left = pop.x - pictures.width / 2 - PopTextCache::kMargin;
+    place.top = y - pictures.height / 2 - PopTextCache::kMargin;
+    place.alpha = std::max(0.0, 1 - pop.t / kPopLife);
+    places.push_back(place);
   }
-  std::erase_if(pops, [](const Pop& pop) { return pop.t >= kPopLife; });
-  canvas.setGlobalAlpha(1);
   texts.forgetUnused();
+}
+
+void drawPops(host::Canvas& canvas, const std::vector<PopPlace>& places) {
+  for (const PopPlace& place : places) {
+    canvas.setGlobalAlpha(place.alpha);
+    blitAtDevicePixel(canvas, *place.outline, place.left, place.top);
+    blitAtDevicePixel(canvas, *place.fill, place.left, place.top);
+  }
+  canvas.setGlobalAlpha(1);
+}
+
+host::PixelRect popPixels(const PopPlace& place, double scale) {
+  // Placed on the nearest device pixel, as blitAtDevicePixel does.
+  const int left = static_cast<int>(std::floor(place.left * scale + 0.5));
+  const int top = static_cast<int>(std::floor(place.top * scale + 0.5));
+  return {left, top, place.outline->width(), place.outline->height()};
+}
+
+void stepAndDrawPops(host::Canvas& canvas, std::vector<Pop>& pops, double dt, double cell, double scale,
+                     PopTextCache& texts, const Veil& veil, VeiledImages& veiled) {
+  std::vector<PopPlace> places;
+  stepPops(pops, dt, cell, scale, texts, veil, veiled, places);
+  drawPops(canvas, places);
 }
 
 }  // namespace sproutle::scene

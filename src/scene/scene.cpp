@@ -119,29 +119,77 @@ const host::Image& Scene::stillPicture(const garden::Garden& garden, double widt
     drawPlotGrounds(canvas, garden, nextPlot, priceText);
     veilImage(still_, veil_);
     stillKey_ = std::move(key);
+    ++stillTurn_;
   }
   return still_;
 }
 
+namespace {
+
+// The device pixels a picture covers when placed on the nearest device pixel to (x, y) logical.
+host::PixelRect placedPixels(const host::Image& picture, double x, double y, double scale) {
+  return {static_cast<int>(std::floor(x * scale + 0.5)), static_cast<int>(std::floor(y * scale + 0.5)),
+          picture.width(), picture.height()};
+}
+
+bool touches(const host::PixelRect* area, const host::PixelRect& where) {
+  if (!area) return true;
+  return where.x < area->x + area->w && area->x < where.x + where.w && where.y < area->y + area->h &&
+         area->y < where.y + where.h;
+}
+
+}  // namespace
+
 void Scene::render(Canvas& canvas, const garden::Garden& garden, double width, double height, double scale,
                    double dt, int nextPlot, const std::string& priceText) {
+  host::PixelRegion damage;
+  advance(garden, width, height, scale, dt, nextPlot, priceText, damage);
+  draw(canvas, nullptr);
+}
+
+void Scene::advance(const garden::Garden& garden, double width, double height, double scale, double dt,
+                    int nextPlot, const std::string& priceText, host::PixelRegion& damage) {
   time += dt;
+  scale_ = scale;
   const double u = daylight(clock_());
   // The night tint is the last thing over the frame; veiling each part as it is drawn gives the
   // same pixels, and the parts are cached.
   veil_ = nightTint(u).then(dimming);
 
-  copyOpaqueFrame(canvas, stillPicture(garden, width, height, scale, u, nextPlot, priceText));
-  if (ornament) drawOrnament(canvas, scale);
-  drawPlotLife(canvas, garden, dt);
-  drawFairies(canvas, garden);
-  if (u < 0.6) {
-    if (firefly_.scale != scale || firefly_.veil != veil_) firefly_ = fireflyDisc(scale, veil_);
-    drawFireflies(canvas, width, height, u, time, firefly_);
+  stillShown_ = &stillPicture(garden, width, height, scale, u, nextPlot, priceText);
+  advanceOrnament(scale);
+  advancePlots(garden, scale, dt);
+  advanceFairies(garden, scale);
+  firefliesShown_ = u < 0.6;
+  if (firefliesShown_) {
+    fireflyPlaces_ = fireflyPlaces(width, height, u, time);
+    for (const FireflyPlace& place : fireflyPlaces_) marks_.pass(fireflyPixels(place, scale));
   }
-  stepAndDrawSparks(canvas, sparks, dt, veil_);
-  stepAndDrawPops(canvas, pops, dt, cell, scale, popTexts_, veil_, veiled_);
+  stepSparks(sparks, dt);
+  for (const Spark& spark : sparks) marks_.pass(sparkPixels(spark, scale));
+  stepPops(pops, dt, cell, scale, popTexts_, veil_, veiled_, popPlaces_);
+  for (const PopPlace& place : popPlaces_) marks_.pass(popPixels(place, scale));
   veiled_.forgetUnused();
+
+  marks_.settle(damage);
+  // A new still picture (a new size, daylight, veil, ground or decoration) changes everything.
+  if (stillTurn_ != stillTurnShown_) {
+    stillTurnShown_ = stillTurn_;
+    damage.add({0, 0, stillShown_->width(), stillShown_->height()});
+  }
+}
+
+void Scene::draw(Canvas& canvas, const host::PixelRect* area) {
+  if (!stillShown_) return;
+  copyOpaqueFrame(canvas, *stillShown_);
+  if (ornamentShow_.shown && touches(area, ornamentShow_.pixels)) drawOrnament(canvas);
+  drawPlots(canvas, area);
+  for (const FairyShow& fairy : fairyShows_) {
+    if (touches(area, fairy.pixels)) blitAtDevicePixel(canvas, *fairy.picture, fairy.x, fairy.y);
+  }
+  if (firefliesShown_) drawFireflies(canvas, fireflyPlaces_, veil_);
+  drawSparks(canvas, sparks, veil_);
+  drawPops(canvas, popPlaces_);
 }
 
 void Scene::drawDecorations(Canvas& canvas, const garden::Garden& garden, const SceneSprites& sprites) {
@@ -155,7 +203,9 @@ void Scene::drawDecorations(Canvas& canvas, const garden::Garden& garden, const 
   }
 }
 
-void Scene::drawOrnament(Canvas& canvas, double scale) {
+void Scene::advanceOrnament(double scale) {
+  ornamentShow_.shown = ornament.has_value();
+  if (!ornament) return;
   const double s = std::min(0.42 * cell, 0.07 * W);
   const double x = ox - 0.05 * cell + 0.2 * s;
   const double y = oy - 0.75 * cell;
@@ -182,10 +232,19 @@ void Scene::drawOrnament(Canvas& canvas, double scale) {
     if (motifPainter_) motifPainter_(picture, ornament->motif, x, y, s, ornament->c1, ornament->c2);
     veilImage(ornamentPicture_, veil_);
     ornamentKey_ = key;
+    ++ornamentTurn_;
   }
+  ornamentShow_.left = left;
+  ornamentShow_.top = top;
+  ornamentShow_.bob = bob * scale;
+  ornamentShow_.pixels = placedPixels(ornamentPicture_, left, top + bob * scale, 1);
+  marks_.keep(kOrnamentSlot, ornamentShow_.pixels, static_cast<std::uint64_t>(ornamentTurn_));
+}
+
+void Scene::drawOrnament(Canvas& canvas) {
   host::CanvasSaver saved(canvas);
   canvas.resetTransform();
-  blitAtDevicePixel(canvas, ornamentPicture_, left, top + bob * scale);
+  blitAtDevicePixel(canvas, ornamentPicture_, ornamentShow_.left, ornamentShow_.top + ornamentShow_.bob);
 }
 
 void Scene::drawPlotGrounds(Canvas& canvas, const garden::Garden& garden, int nextPlot, const std::string& priceText) {
@@ -201,22 +260,96 @@ void Scene::drawPlotGrounds(Canvas& canvas, const garden::Garden& garden, int ne
   }
 }
 
-void Scene::drawPlotLife(Canvas& canvas, const garden::Garden& garden, double dt) {
+void Scene::advancePlots(const garden::Garden& garden, double scale, double dt) {
   const double c = cell;
+  trackShown_ = nullptr;
   for (int i = 0; i < garden::plotSlots; ++i) {
     const double x = ox + (i % garden::plotColumns) * c, y = oy + (i / garden::plotColumns) * c;
     const auto& plot = garden.s.plots[i];
+    PlotShow& show = plotShows_[i];
+    show = PlotShow{};
     if (!plot) continue;
     if (i == selected) {
+      show.selected = true;
+      show.selectionAlpha = 0.6 + 0.3 * std::sin(8 * time);
+      // A 3 px line around the rounded square inset by 2.
+      show.selectionPixels = host::pixelsCovering(x + 0.5, y + 0.5, c - 1, c - 1, scale, 2);
+      marks_.keep(slotOf(i, Part::Selection), show.selectionPixels, LookSum().add(show.selectionAlpha).value());
+    }
+    if (plot->plant) advancePlant(garden, i, x, y, scale, dt, show);
+  }
+}
+
+void Scene::advancePlant(const garden::Garden& garden, int i, double x, double y, double scale, double dt,
+                         PlotShow& show) {
+  const double c = cell;
+  const auto& plot = *garden.s.plots[i];
+  const bool ready = garden.ready(i);
+  const double progress = garden.progress(i);
+  const double bob = ready ? 0.03 * c * std::sin(4 * time + i) : 0;
+  const double sway = 0.04 * std::sin(1.6 * time + 1.3 * i);
+
+  if (ready) {
+    show.glow = &veiled(sprites_->glow);
+    show.glowX = x - 0.1 * c, show.glowY = y - 0.15 * c;
+    show.glowPixels = placedPixels(*show.glow, show.glowX, show.glowY, scale);
+    marks_.keep(slotOf(i, Part::Glow), show.glowPixels, LookSum().add(show.glow->surface()).value());
+  }
+  if (const TrimmedImage* sprite = art_ ? art_->trimmedPlant(plot.plant->id, stageIndex(progress, ready)) : nullptr) {
+    // The plant sways about its foot.
+    PlantPose pose;
+    pose.sprite = sprite;
+    pose.picture = &veiled(sprite->image);
+    pose.footX = scale * (x + c / 2);
+    pose.footY = scale * (y + 0.8 * c + bob);
+    pose.angle = sway;
+    pose.width = c * scale, pose.height = 1.25 * c * scale, pose.footDepth = kFootDepth * c * scale;
+    const SwayCache::Placed placed = swayCache_.place(i, pose);
+    show.plant = true;
+    show.plantPixels = placed.where;
+    marks_.keep(slotOf(i, Part::Plant), placed.where, static_cast<std::uint64_t>(placed.turn));
+  }
+
+  if (ready) {
+    // About two sparks a second from each ready plant.
+    if (random_() < 2 * dt) {
+      sparks.push_back({x + c * (0.3 + 0.4 * random_()), y + 0.3 * c, 0, -30, 0, std::string(plot.plant->hi)});
+    }
+    return;
+  }
+  // The bar's dark track is the same on every plot: drawn once, then placed.
+  trackShown_ = &veiled(progressTrack(scale));
+  show.bar = true;
+  show.barWidth = 0.64 * c * std::max(0.06, progress);
+  show.barColor = veil_.over(plot.water > 0 ? "#5cc8ff" : "#8be07a");
+  show.barPixels = host::pixelsCovering(x + 0.18 * c, y + 0.84 * c, 0.64 * c, 0.08 * c, scale, 2);
+  marks_.keep(slotOf(i, Part::Bar), show.barPixels,
+              LookSum().add(show.barWidth).add(show.barColor.r).add(show.barColor.g).add(show.barColor.b).value());
+}
+
+void Scene::drawPlots(Canvas& canvas, const host::PixelRect* area) {
+  const double c = cell;
+  for (int i = 0; i < garden::plotSlots; ++i) {
+    const PlotShow& show = plotShows_[i];
+    const double x = ox + (i % garden::plotColumns) * c, y = oy + (i / garden::plotColumns) * c;
+    if (show.selected && touches(area, show.selectionPixels)) {
       canvas.setStrokeStyle(veil_.over("#fff"));
       canvas.setLineWidth(3);
-      canvas.setGlobalAlpha(0.6 + 0.3 * std::sin(8 * time));
+      canvas.setGlobalAlpha(show.selectionAlpha);
       canvas.beginPath();
       canvas.roundRect(x + 2, y + 2, c - 4, c - 4, 0.18 * c);
       canvas.stroke();
       canvas.setGlobalAlpha(1);
     }
-    if (plot->plant) drawPlant(canvas, garden, i, x, y, dt);
+    if (show.glow && touches(area, show.glowPixels)) blitAtDevicePixel(canvas, *show.glow, show.glowX, show.glowY);
+    if (show.plant && touches(area, show.plantPixels)) swayCache_.drawPlaced(canvas, i);
+    if (show.bar && touches(area, show.barPixels)) {
+      blitSprite(canvas, *trackShown_, x + 0.18 * c, y + 0.84 * c, 0.64 * c, 0.08 * c);
+      canvas.setFillStyle(show.barColor);
+      canvas.beginPath();
+      canvas.roundRect(x + 0.18 * c, y + 0.84 * c, show.barWidth, 0.08 * c, 0.04 * c);
+      canvas.fill();
+    }
   }
 }
 
@@ -238,50 +371,8 @@ void Scene::drawLockedPlot(Canvas& canvas, double x, double y, bool forSale, con
   canvas.fillText(priceText, x + c / 2, y + 0.68 * c);
 }
 
-void Scene::drawPlant(Canvas& canvas, const garden::Garden& garden, int i, double x, double y, double dt) {
+const host::Image& Scene::progressTrack(double scale) {
   const double c = cell;
-  const auto& plot = *garden.s.plots[i];
-  const bool ready = garden.ready(i);
-  const double progress = garden.progress(i);
-  const double bob = ready ? 0.03 * c * std::sin(4 * time + i) : 0;
-  const double sway = 0.04 * std::sin(1.6 * time + 1.3 * i);
-
-  if (ready) {
-    const SceneSprites& sprites = *sprites_;
-    blitAtDevicePixel(canvas, veiled(sprites.glow), x - 0.1 * c, y - 0.15 * c);
-  }
-  if (const TrimmedImage* sprite = art_ ? art_->trimmedPlant(plot.plant->id, stageIndex(progress, ready)) : nullptr) {
-    // The plant sways about its foot.
-    const host::Matrix m = canvas.getTransform();
-    const double scale = std::hypot(m.a, m.b);
-    PlantPose pose;
-    pose.sprite = sprite;
-    pose.picture = &veiled(sprite->image);
-    pose.footX = m.a * (x + c / 2) + m.c * (y + 0.8 * c + bob) + m.e;
-    pose.footY = m.b * (x + c / 2) + m.d * (y + 0.8 * c + bob) + m.f;
-    pose.angle = sway;
-    pose.width = c * scale, pose.height = 1.25 * c * scale, pose.footDepth = kFootDepth * c * scale;
-    swayCache_.draw(canvas, i, pose);
-  }
-
-  if (ready) {
-    // About two sparks a second from each ready plant.
-    if (random_() < 2 * dt) {
-      sparks.push_back({x + c * (0.3 + 0.4 * random_()), y + 0.3 * c, 0, -30, 0, std::string(plot.plant->hi)});
-    }
-    return;
-  }
-  // The bar's dark track is the same on every plot: drawn once, then placed.
-  blitSprite(canvas, veiled(progressTrack(canvas)), x + 0.18 * c, y + 0.84 * c, 0.64 * c, 0.08 * c);
-  canvas.setFillStyle(veil_.over(plot.water > 0 ? "#5cc8ff" : "#8be07a"));
-  canvas.beginPath();
-  canvas.roundRect(x + 0.18 * c, y + 0.84 * c, 0.64 * c * std::max(0.06, progress), 0.08 * c, 0.04 * c);
-  canvas.fill();
-}
-
-const host::Image& Scene::progressTrack(Canvas& canvas) {
-  const double c = cell;
-  const double scale = std::hypot(canvas.getTransform().a, canvas.getTransform().b);
   const std::string key = numberText(c) + "|" + numberText(scale);
   if (key != trackKey_) {
     trackKey_ = key;
@@ -296,14 +387,20 @@ const host::Image& Scene::progressTrack(Canvas& canvas) {
   return track_;
 }
 
-void Scene::drawFairies(Canvas& canvas, const garden::Garden& garden) {
+void Scene::advanceFairies(const garden::Garden& garden, double scale) {
+  fairyShows_.clear();
   const int fairies = garden.perk("fairy");
   if (fairies <= 0) return;
   const double f = 0.09 * cell;
   const SceneSprites& sprites = *sprites_;
   for (int e = 0; e < fairies; ++e) {
     const FairyPlace place = fairyPlace(e, time, cell, ox, oy);
-    blitAtDevicePixel(canvas, veiled(sprites.fairy[place.frame]), place.x - 3.5 * f, place.y - 3.5 * f);
+    FairyShow show;
+    show.picture = &veiled(sprites.fairy[place.frame]);
+    show.x = place.x - 3.5 * f, show.y = place.y - 3.5 * f;
+    show.pixels = placedPixels(*show.picture, show.x, show.y, scale);
+    marks_.pass(show.pixels);
+    fairyShows_.push_back(show);
   }
 }
 

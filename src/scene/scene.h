@@ -12,6 +12,7 @@
 #include "host/local_time.h"
 #include "scene/art_set.h"
 #include "scene/feedback.h"
+#include "scene/frame_marks.h"
 #include "scene/looks.h"
 #include "scene/scene_sprites.h"
 #include "scene/sky.h"
@@ -46,10 +47,18 @@ class Scene {
   // Floating text over a plot with ten sparks; an empty text shows only the sparks.
   void pop(int plot, const std::string& text, const std::string& color = std::string(kPopGold));
 
-  // One frame. The canvas is already scaled by `scale`, so drawing takes logical px. dt is at most
-  // 0.1 s; nextPlot is the plot offered for sale (-1: none), priceText its price.
+  // One frame drawn whole. The canvas is already scaled by `scale`, so drawing takes logical px. dt
+  // is at most 0.1 s; nextPlot is the plot offered for sale (-1: none), priceText its price.
   void render(host::Canvas& surface, const garden::Garden& garden, double W, double H, double scale, double dt,
               int nextPlot, const std::string& priceText);
+
+  // The same frame in two steps. advance() moves everything on by dt, rebuilds the pictures that
+  // must be rebuilt and adds to `damage` the device pixels that may differ from the frame before
+  // (all of them when the still picture or the veil changed). draw() then paints what touches
+  // `area` (everything when null); the caller limits the canvas to that area.
+  void advance(const garden::Garden& garden, double W, double H, double scale, double dt, int nextPlot,
+               const std::string& priceText, host::PixelRegion& damage);
+  void draw(host::Canvas& canvas, const host::PixelRect* area);
 
   // The garden's still picture: the background, the decorations and the plot tiles with the locked
   // plots' marks, veiled like the rest of the frame. Redrawn only when one of them changes.
@@ -86,15 +95,44 @@ class Scene {
   Veil dimming;
 
  private:
+  // What a plot shows this frame above its ground, and where (device px).
+  struct PlotShow {
+    bool selected = false;
+    double selectionAlpha = 0;
+    host::PixelRect selectionPixels;
+    const host::Image* glow = nullptr;  // as it shows through the veil; null unless ready
+    double glowX = 0, glowY = 0;
+    host::PixelRect glowPixels;
+    bool plant = false;  // placed in the sway cache
+    host::PixelRect plantPixels;
+    bool bar = false;
+    double barWidth = 0;
+    host::Color barColor;
+    host::PixelRect barPixels;
+  };
+  struct FairyShow {
+    const host::Image* picture = nullptr;
+    double x = 0, y = 0;
+    host::PixelRect pixels;
+  };
+  struct OrnamentShow {
+    bool shown = false;
+    int left = 0, top = 0;
+    double bob = 0;  // device px
+    host::PixelRect pixels;
+  };
+
   double decorSize() const;
   void drawDecorations(host::Canvas& canvas, const garden::Garden& garden, const SceneSprites& sprites);
-  void drawOrnament(host::Canvas& canvas, double scale);
+  void advanceOrnament(double scale);
+  void drawOrnament(host::Canvas& canvas);
   void drawPlotGrounds(host::Canvas& canvas, const garden::Garden& garden, int nextPlot, const std::string& priceText);
   void drawLockedPlot(host::Canvas& canvas, double x, double y, bool forSale, const std::string& priceText);
-  void drawPlotLife(host::Canvas& canvas, const garden::Garden& garden, double dt);
-  void drawPlant(host::Canvas& canvas, const garden::Garden& garden, int i, double x, double y, double dt);
-  void drawFairies(host::Canvas& canvas, const garden::Garden& garden);
-  const host::Image& progressTrack(host::Canvas& canvas);
+  void advancePlots(const garden::Garden& garden, double scale, double dt);
+  void advancePlant(const garden::Garden& garden, int i, double x, double y, double scale, double dt, PlotShow& show);
+  void drawPlots(host::Canvas& canvas, const host::PixelRect* area);
+  void advanceFairies(const garden::Garden& garden, double scale);
+  const host::Image& progressTrack(double scale);
   // What the veil leaves of a cached picture.
   const host::Image& veiled(const host::Image& picture) { return veiled_.get(picture, veil_); }
 
@@ -112,10 +150,24 @@ class Scene {
   std::string stillKey_;
   host::Image ornamentPicture_;
   std::string ornamentKey_;
-  FireflyDisc firefly_;
+  int ornamentTurn_ = 0;
   SwayCache swayCache_;
   Veil veil_;  // the night tint and the dimming of this frame, as one
   VeiledImages veiled_;
+  int stillTurn_ = 0;  // counts the still picture's redrawings
+  int stillTurnShown_ = -1;
+
+  // This frame, as advance() left it for draw().
+  double scale_ = 1;
+  const host::Image* stillShown_ = nullptr;
+  std::array<PlotShow, garden::plotSlots> plotShows_;
+  std::vector<FairyShow> fairyShows_;
+  bool firefliesShown_ = false;
+  std::array<FireflyPlace, kFireflies> fireflyPlaces_{};
+  std::vector<PopPlace> popPlaces_;
+  const host::Image* trackShown_ = nullptr;
+  OrnamentShow ornamentShow_;
+  FrameMarks marks_;
 };
 
 }  // namespace sproutle::scene

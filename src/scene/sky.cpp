@@ -111,31 +111,39 @@ void drawBackground(host::Image& image, const BackgroundInputs& in) {
   drawBed(canvas, in);
 }
 
-FireflyDisc fireflyDisc(double scale, const Veil& veil) {
-  FireflyDisc disc;
-  disc.scale = scale;
-  disc.veil = veil;
-  const double side = 2 * FireflyDisc::kReach;
-  disc.image = host::Image(static_cast<int>(std::ceil(side * scale)), static_cast<int>(std::ceil(side * scale)));
-  Canvas canvas(disc.image);
-  canvas.scale(disc.image.width() / side, disc.image.height() / side);
-  canvas.setFillStyle(veil.over("rgba(255,240,140,.9)"));
-  canvas.beginPath();
-  canvas.arc(FireflyDisc::kReach, FireflyDisc::kReach, 2.5, 0, 2 * kPi);
-  canvas.fill();
-  return disc;
+std::array<FireflyPlace, kFireflies> fireflyPlaces(double W, double H, double u, double time) {
+  std::array<FireflyPlace, kFireflies> places;
+  for (int e = 0; e < kFireflies; ++e) {
+    places[e].x = std::fmod(211.0 * e + 40 * std::sin(0.7 * time + e) + W, W);
+    places[e].y = 0.35 * H + std::fmod(131.0 * e, 0.6 * H) + 20 * std::cos(time + e);
+    places[e].alpha = (0.6 - u) * (0.5 + 0.5 * std::sin(3 * time + e));
+  }
+  return places;
 }
 
-void drawFireflies(Canvas& canvas, double W, double H, double u, double time, const FireflyDisc& disc) {
-  if (u >= 0.6) return;
-  const double reach = FireflyDisc::kReach;
-  for (int e = 0; e < 18; ++e) {
-    const double x = std::fmod(211.0 * e + 40 * std::sin(0.7 * time + e) + W, W);
-    const double y = 0.35 * H + std::fmod(131.0 * e, 0.6 * H) + 20 * std::cos(time + e);
-    canvas.setGlobalAlpha((0.6 - u) * (0.5 + 0.5 * std::sin(3 * time + e)));
-    blitSprite(canvas, disc.image, x - reach, y - reach, 2 * reach, 2 * reach);
+namespace {
+constexpr double kFireflyRadius = 2.5;
+}  // namespace
+
+void drawFireflies(Canvas& canvas, const std::array<FireflyPlace, kFireflies>& places, const Veil& veil) {
+  canvas.setFillStyle(veil.over("rgba(255,240,140,.9)"));
+  for (const FireflyPlace& place : places) {
+    canvas.setGlobalAlpha(place.alpha);
+    canvas.beginPath();
+    canvas.arc(place.x, place.y, kFireflyRadius, 0, 2 * kPi);
+    canvas.fill();
   }
   canvas.setGlobalAlpha(1);
+}
+
+void drawFireflies(Canvas& canvas, double W, double H, double u, double time, const Veil& veil) {
+  if (u >= 0.6) return;
+  drawFireflies(canvas, fireflyPlaces(W, H, u, time), veil);
+}
+
+host::PixelRect fireflyPixels(const FireflyPlace& place, double scale) {
+  const double r = kFireflyRadius;
+  return host::pixelsCovering(place.x - r, place.y - r, 2 * r, 2 * r, scale, 1);
 }
 
 }  // namespace sproutle::scene

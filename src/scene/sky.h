@@ -1,10 +1,12 @@
 #pragma once
 // The garden's daylight, its cached background (sky, hills, grass and bed) and the fireflies drawn
 // every frame. The night tint is a veil (veil.h).
+#include <array>
 #include <optional>
 #include <string>
 
 #include "host/canvas.h"
+#include "host/pixel_region.h"
 #include "host/local_time.h"
 #include "scene/looks.h"
 #include "scene/veil.h"
@@ -28,17 +30,18 @@ std::string backgroundKey(const BackgroundInputs& in);
 // Draws the background into `image`, which must have round(W x scale) x round(H x scale) pixels.
 void drawBackground(host::Image& image, const BackgroundInputs& in);
 
-// A firefly: a disc of radius 2.5 in "rgba(255,240,140,.9)" as it shows through the veil, drawn once
-// at the device scale with room around it for its soft edge.
-struct FireflyDisc {
-  static constexpr double kReach = 3.5;  // logical px from the centre to the picture's edge
-  double scale = 0;
-  Veil veil;
-  host::Image image;
+// Where each firefly shows at Scene time `time`: its centre (logical px) and opacity.
+struct FireflyPlace {
+  double x = 0, y = 0, alpha = 0;
 };
-FireflyDisc fireflyDisc(double scale, const Veil& veil);
-
-// 18 pulsing fireflies; nothing from u = 0.6 upward.
-void drawFireflies(host::Canvas& canvas, double W, double H, double u, double time, const FireflyDisc& disc);
+inline constexpr int kFireflies = 18;
+std::array<FireflyPlace, kFireflies> fireflyPlaces(double W, double H, double u, double time);
+// 18 pulsing fireflies, each a disc of radius 2.5 in "rgba(255,240,140,.9)" as it shows through the
+// veil; nothing from u = 0.6 upward. A disc this small costs less to fill than to place as a
+// picture, and a filled disc comes out the same when a frame is drawn again in parts.
+void drawFireflies(host::Canvas& canvas, double W, double H, double u, double time, const Veil& veil);
+void drawFireflies(host::Canvas& canvas, const std::array<FireflyPlace, kFireflies>& places, const Veil& veil);
+// The device pixels a firefly touches.
+host::PixelRect fireflyPixels(const FireflyPlace& place, double scale);
 
 }  // namespace sproutle::scene

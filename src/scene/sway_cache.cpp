@@ -68,16 +68,28 @@ void SwayCache::turn(Entry& entry, const PlantPose& pose) {
   canvas.translate(pose.footX - left, pose.footY - top);
   canvas.rotate(pose.angle);
   blitTrimmed(canvas, *pose.sprite, *pose.picture, -pose.width / 2, -pose.footDepth, pose.width, pose.height);
-  ++turns_;
+  entry.turn = ++turns_;
+}
+
+SwayCache::Placed SwayCache::place(int i, const PlantPose& pose) {
+  if (i < 0 || i >= garden::plotSlots || !pose.sprite || !pose.picture) return {};
+  Entry& entry = entries_[i];
+  if (!fits(entry, pose)) turn(entry, pose);
+  return {{entry.left, entry.top, entry.image.width(), entry.image.height()}, entry.turn};
+}
+
+void SwayCache::drawPlaced(host::Canvas& canvas, int i) const {
+  if (i < 0 || i >= garden::plotSlots || !entries_[i].image.valid()) return;
+  const Entry& entry = entries_[i];
+  host::CanvasSaver saved(canvas);
+  canvas.resetTransform();
+  blitAtDevicePixel(canvas, entry.image, entry.left, entry.top);
 }
 
 void SwayCache::draw(host::Canvas& canvas, int i, const PlantPose& pose) {
   if (i < 0 || i >= garden::plotSlots || !pose.sprite || !pose.picture) return;
-  Entry& entry = entries_[i];
-  if (!fits(entry, pose)) turn(entry, pose);
-  host::CanvasSaver saved(canvas);
-  canvas.resetTransform();
-  blitAtDevicePixel(canvas, entry.image, entry.left, entry.top);
+  place(i, pose);
+  drawPlaced(canvas, i);
 }
 
 }  // namespace sproutle::scene

@@ -7,6 +7,7 @@
 
 #include "garden/catalogue.h"
 #include "host/canvas.h"
+#include "host/pixel_region.h"
 #include "scene/sprite_blit.h"
 
 namespace sproutle::scene {
@@ -27,6 +28,14 @@ class SwayCache {
 
   // Draws plot i's plant in `pose` onto the canvas (any transform; drawn in device pixels).
   void draw(host::Canvas& canvas, int i, const PlantPose& pose);
+  // The same in two steps: turns the picture if it must, answering where it lands (device px) and
+  // which turn it is, then draws it.
+  struct Placed {
+    host::PixelRect where;
+    int turn = 0;  // changes whenever the picture is turned anew
+  };
+  Placed place(int i, const PlantPose& pose);
+  void drawPlaced(host::Canvas& canvas, int i) const;
   // How many turned pictures were drawn anew since the cache was made.
   int turns() const { return turns_; }
 
@@ -36,6 +45,7 @@ class SwayCache {
     host::Image picture;  // holds the drawn picture, so its surface is not reused while cached
     host::Image image;
     int left = 0, top = 0;  // device px of the image's top-left corner
+    int turn = 0;
   };
   bool fits(const Entry& entry, const PlantPose& pose) const;
   void turn(Entry& entry, const PlantPose& pose);

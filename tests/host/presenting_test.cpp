@@ -122,14 +122,16 @@ TEST(PixelRegion, BandsCoverTheRegionWithFewRectangles) {
   PixelRegion region;
   for (int k = 0; k < 40; ++k) region.add({(k * 37) % 300, k * 20, 6, 6});
   region.add({0, 5, 300, 2});
+  std::vector<PixelRect> bands;
   for (int most : {1, 5, 24, 100}) {
-    const std::vector<PixelRect> bands = region.bands(most);
+    region.bands(most, bands);
     EXPECT_LE(static_cast<int>(bands.size()), most);
     PixelRegion covered;
     for (const PixelRect& band : bands) covered.add(band);
     for (const PixelRect& r : region.rects()) EXPECT_TRUE(covered.contains(r)) << most;
   }
-  EXPECT_EQ(region.bands(1).front(), region.extents());
+  region.bands(1, bands);
+  EXPECT_EQ(bands.front(), region.extents());
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+// Only what changed is drawn again and shown. Every frame must come out exactly as a frame drawn
+// whole: a second game, given the same garden, input and moments, draws every frame whole, and the
+// two are compared pixel for pixel over a minute of play.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "app/frame_driver.h"
+#include "game_fixture.h"
+#include "garden/catalogue.h"
+#include "scene/scene.h"
+
+namespace sproutle::app::testing {
+namespace {
+
+// 21:00 local: the night tint and the fireflies are out.
+constexpr double kEveningMs = 1773176400000;
+
+// Every plot planted at different stages, some ready, four fairies, every decoration.
+garden::Garden busyGarden() {
+  garden::Garden g(77);
+  g.s.level = 20;
+  g.s.coins = 5e6;
+  for (int i = 0; i < garden::plotSlots; ++i) g.s.plots[i] = garden::Plot{};
+  for (const auto& u : garden::upgrades) g.s.perks.push_back({std::string(u.id), u.max});
+  for (const auto& d : garden::decorations) g.s.decor.push_back(std::string(d.id));
+  for (int i = 0; i < garden::plotSlots; ++i) {
+    if (i == 6) continue;  // an empty plot: pressing it opens the seeds
+    const auto& plant = garden::plants[i % 3];
+    g.plant(i, plant.id);
+    g.s.plots[i]->grown = plant.grow * (i % 4) / 3;
+  }
+  g.events.clear();
+  return g;
+}
+
+struct Twin {
+  explicit Twin(double width, double height, double scale, bool whole)
+      : rig(host::HeadlessOptions{width, height, scale, kEveningMs}) {
+    rig.start();
+    rig.flow->frames().drawWholeFrames(whole);
+    rig.platform->advance(2000);  // past the splash
+    rig.flow->useGarden(busyGarden());
+    rig.flow->ui().close();
+    rig.flow->enter();
+  }
+  GameRig rig;
+};
+
+// The first pixel where the two frames differ, or an empty text.
+std::string firstDifference(const host::Image& a, const host::Image& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return "the frames differ in size";
+  for (int y = 0; y < a.height(); ++y) {
+    if (std::memcmp(a.data() + y * a.stride(), b.data() + y * b.stride(), static_cast<std::size_t>(a.width()) * 4) == 0) {
+      continue;
+    }
+    for (int x = 0; x < a.width(); ++x) {
+      const auto* p = reinterpret_cast<const std::uint32_t*>(a.data() + y * a.stride()) + x;
+      const auto* q = reinterpret_cast<const std::uint32_t*>(b.data() + y * b.stride()) + x;
+      if (*p != *q) return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  }
+  return {};
+}
+
+class DamageRedraw : public ::testing::Test {
+ protected:
+  // Both games do the same thing at the same moment.
+  void both(const std::function<void(GameRig&)>& act) {
+    act(partial.rig);
+    act(whole.rig);
+  }
+  // Runs frame by frame, comparing every frame; false (with a report) at the first difference.
+  bool play(double ms, const std::string& what) {
+    for (double t = 0; t < ms; t += host::HeadlessPlatform::kFrameMs) {
+      both([](GameRig& rig) { rig.platform->advance(host::HeadlessPlatform::kFrameMs); });
+      ++frames;
+      const host::Image& frame = partial.rig.platform->lastFrame();
+      if (partial.rig.flow->frames().damage().area() < static_cast<long long>(frame.width()) * frame.height()) {
+        ++partialFrames;
+      }
+      const std::string difference =
+          firstDifference(partial.rig.platform->lastFrame(), whole.rig.platform->lastFrame());
+      if (!difference.empty()) {
+        const std::string out = std::string(SPROUTLE_TEST_OUT) + "/damage-";
+        partial.rig.platform->lastFrame().writePng(out + "partial.png");
+        whole.rig.platform->lastFrame().writePng(out + "whole.png");
+        ADD_FAILURE() << what << ", frame " << frames << ": " << difference;
+        return false;
+      }
+    }
+    return true;
+  }
+  void tap(const scene::Point& at) {
+    both([&](GameRig& rig) {
+      rig.platform->pointerDown(at.x, at.y);
+      rig.platform->pointerUp(at.x, at.y);
+    });
+  }
+  scene::Point plot(int i) { return partial.rig.flow->scene().plotCenter(i); }
+
+  Twin partial{400, 640, 1.5, false};
+  Twin whole{400, 640, 1.5, true};
+  int frames = 0;
+  int partialFrames = 0;  // frames drawn again only in part
+};
+
+TEST_F(DamageRedraw, AMinuteOfPlayMatchesFramesDrawnWhole) {
+  ASSERT_TRUE(play(3000, "fairies at work"));
+  ASSERT_GT(partial.rig.flow->garden().s.total, 0) << "the fairies harvested nothing";
+
+  // Hovering the tools, then harvesting by hand: floating texts and sparks.
+  for (double x = 20; x < 400; x += 45) both([&](GameRig& rig) { rig.platform->pointerMove(x, 600); });
+  ASSERT_TRUE(play(500, "hovering"));
+  for (int i = 0; i < garden::plotSlots; ++i) {
+    if (partial.rig.flow->garden().ready(i)) tap(plot(i));
+  }
+  ASSERT_TRUE(play(1500, "harvests"));
+
+  // The seed sheet over an empty plot: it slides in, its plot is marked, it scrolls, it closes.
+  tap(plot(6));
+  ASSERT_TRUE(partial.rig.flow->ui().sheetOpen());
+  ASSERT_TRUE(play(800, "the sheet opening"));
+  both([](GameRig& rig) { rig.platform->wheel(200, 560, 120); });
+  ASSERT_TRUE(play(600, "the sheet scrolling"));
+  both([](GameRig& rig) { rig.platform->keyDown("Escape"); });
+  ASSERT_TRUE(play(800, "the sheet closing"));
+
+  // Toasts slide in and out over the moving garden.
+  both([](GameRig& rig) { rig.flow->ui().toast("A toast over the garden", "coin"); });
+  ASSERT_TRUE(play(4000, "a toast"));
+
+  // The menu dims the garden; back in the garden; a new window size.
+  both([](GameRig& rig) { rig.flow->ui().onMenu(); });
+  ASSERT_TRUE(play(1500, "the menu"));
+  both([](GameRig& rig) {
+    rig.flow->ui().close();
+    rig.flow->enter();
+  });
+  ASSERT_TRUE(play(1000, "back in the garden"));
+  both([](GameRig& rig) { rig.platform->resize(460, 700, 1.5); });
+  ASSERT_TRUE(play(1500, "after a resize"));
+
+  // The rest of the minute: fairies, sparks and growing bars.
+  ASSERT_TRUE(play(45000, "the rest of the minute"));
+  // Most frames were drawn in part: the comparison above was a comparison of parts with wholes.
+  EXPECT_GT(partialFrames, frames / 2);
+}
+
+TEST(DamageRedrawAlone, DrawsAndShowsOnlyWhatChanged) {
+  GameRig rig(host::HeadlessOptions{560, 900, 2});
+  rig.start();
+  rig.platform->advance(2000);
+  garden::Garden still(5);  // nothing planted, no fairies, in daylight
+  rig.flow->useGarden(still);
+  rig.flow->ui().close();
+  rig.flow->enter();
+  rig.platform->advance(3000);  // the interface's slides and fades end
+
+  // Nothing moves: nothing is drawn or shown.
+  const int presented = rig.platform->presentCount();
+  rig.platform->advance(1000);
+  EXPECT_EQ(rig.platform->presentCount(), presented);
+
+  // A floating text over one plot: only a small part of the window is shown again.
+  rig.flow->scene().pop(9, "+5");
+  rig.platform->advance(host::HeadlessPlatform::kFrameMs);
+  EXPECT_EQ(rig.platform->presentCount(), presented + 1);
+  EXPECT_GT(rig.platform->lastChangedArea(), 0);
+  EXPECT_LT(rig.platform->lastChangedArea(), 1120 * 1800 / 10);
+
+  // A new size damages everything.
+  rig.platform->advance(2000);
+  rig.platform->resize(600, 900, 2);
+  rig.platform->advance(host::HeadlessPlatform::kFrameMs);
+  EXPECT_EQ(rig.platform->lastChangedArea(), 1200 * 1800);
+
+  // Hidden, nothing is drawn; shown again, frames run on.
+  rig.platform->hide();
+  const int beforeHiding = rig.platform->presentCount();
+  rig.platform->advance(1000);
+  EXPECT_EQ(rig.platform->presentCount(), beforeHiding);
+}
+
+}  // namespace
+}  // namespace sproutle::app::testing
