@@ -30,11 +30,6 @@ void drawSparks(host::Canvas& canvas, const std::vector<Spark>& sparks, const Ve
   canvas.setGlobalAlpha(1);
 }
 
-void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double dt, const Veil& veil) {
-  stepSparks(sparks, dt);
-  drawSparks(canvas, sparks, veil);
-}
-
 host::PixelRect sparkPixels(const Spark& spark, double scale) {
   return host::pixelsCovering(spark.x - 2, spark.y - 2, 4, 4, scale, 1);
 }
@@ -119,13 +114,6 @@ host::PixelRect popPixels(const PopPlace& place, double scale) {
   const int left = static_cast<int>(std::floor(place.left * scale + 0.5));
   const int top = static_cast<int>(std::floor(place.top * scale + 0.5));
   return {left, top, place.outline->width(), place.outline->height()};
-}
-
-void stepAndDrawPops(host::Canvas& canvas, std::vector<Pop>& pops, double dt, double cell, double scale,
-                     PopTextCache& texts, const Veil& veil, VeiledImages& veiled) {
-  std::vector<PopPlace> places;
-  stepPops(pops, dt, cell, scale, texts, veil, veiled, places);
-  drawPops(canvas, places);
 }
 
 }  // namespace sproutle::scene

@@ -52,18 +52,11 @@ class PopTextCache {
   std::map<std::string, Entry> entries_;
 };
 
-// Ages and moves each spark by dt, draws it fading, then drops the ones that have lived out.
-void stepAndDrawSparks(host::Canvas& canvas, std::vector<Spark>& sparks, double dt, const Veil& veil);
-// The same in two steps: ages, moves and drops; then draws.
+// Ages and moves each spark by dt and drops the ones that have lived out; then draws them fading.
 void stepSparks(std::vector<Spark>& sparks, double dt);
 void drawSparks(host::Canvas& canvas, const std::vector<Spark>& sparks, const Veil& veil);
 // The device pixels a spark touches.
 host::PixelRect sparkPixels(const Spark& spark, double scale);
-
-// Ages each pop by dt, draws it risen 0.7 cells a second and fading, then drops the lived-out ones.
-// `veiled` keeps the texts' pictures as they show through the veil.
-void stepAndDrawPops(host::Canvas& canvas, std::vector<Pop>& pops, double dt, double cell, double scale,
-                     PopTextCache& texts, const Veil& veil, VeiledImages& veiled);
 
 // Where a pop's text shows this frame: its pictures as they show through the veil, placed.
 struct PopPlace {
@@ -72,7 +65,8 @@ struct PopPlace {
   double left = 0, top = 0;  // logical px
   double alpha = 1;
 };
-// The same in two steps: ages and drops the pops and places their texts; then draws them.
+// Ages each pop by dt and drops the lived-out ones, and places their texts risen 0.7 cells a second
+// and fading (`veiled` keeps the texts' pictures as they show through the veil); then draws them.
 void stepPops(std::vector<Pop>& pops, double dt, double cell, double scale, PopTextCache& texts, const Veil& veil,
               VeiledImages& veiled, std::vector<PopPlace>& places);
 void drawPops(host::Canvas& canvas, const std::vector<PopPlace>& places);

@@ -136,11 +136,6 @@ void drawFireflies(Canvas& canvas, const std::array<FireflyPlace, kFireflies>& p
   canvas.setGlobalAlpha(1);
 }
 
-void drawFireflies(Canvas& canvas, double W, double H, double u, double time, const Veil& veil) {
-  if (u >= 0.6) return;
-  drawFireflies(canvas, fireflyPlaces(W, H, u, time), veil);
-}
-
 host::PixelRect fireflyPixels(const FireflyPlace& place, double scale) {
   const double r = kFireflyRadius;
   return host::pixelsCovering(place.x - r, place.y - r, 2 * r, 2 * r, scale, 1);

@@ -37,9 +37,8 @@ struct FireflyPlace {
 inline constexpr int kFireflies = 18;
 std::array<FireflyPlace, kFireflies> fireflyPlaces(double W, double H, double u, double time);
 // 18 pulsing fireflies, each a disc of radius 2.5 in "rgba(255,240,140,.9)" as it shows through the
-// veil; nothing from u = 0.6 upward. A disc this small costs less to fill than to place as a
+// veil; the Scene shows them only while u is below 0.6. A disc this small costs less to fill than to place as a
 // picture, and a filled disc comes out the same when a frame is drawn again in parts.
-void drawFireflies(host::Canvas& canvas, double W, double H, double u, double time, const Veil& veil);
 void drawFireflies(host::Canvas& canvas, const std::array<FireflyPlace, kFireflies>& places, const Veil& veil);
 // The device pixels a firefly touches.
 host::PixelRect fireflyPixels(const FireflyPlace& place, double scale);
