@@ -31,6 +31,7 @@ test: build
 
 bench: build
 	@set -e; for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@echo "== the real window under Xvfb"; python3 bench/window_bench.py $(BUILD)/sproutle
 
 # A .deb of the game in $(BUILD)/, with its dependencies read from the binary.
 package: build
