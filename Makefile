@@ -53,16 +53,24 @@ test-sanitize: setup
 
 # Each harness of tests/fuzz runs FUZZ_SECONDS on its corpus folder (kept in the build folder);
 # a crash leaves its input there as crash-*, for a row of the unit tests' regression tables.
+# The harnesses need clang with libFuzzer, which the set-up installs when it may; without them the
+# run says so and is skipped.
+FUZZ_CXX ?= clang++-14
+FUZZ_CC ?= clang-14
 fuzz: setup
-	@CXX=clang++-14 CC=clang-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j2 --target $(FUZZERS)
-	@set -e; for f in $(FUZZERS); do \
+	@if ! command -v $(FUZZ_CXX) >/dev/null; then \
+	  echo "fuzz: skipped, $(FUZZ_CXX) is not installed (scripts/setup.sh installs it when run as root)"; exit 0; fi; \
+	CXX=$(FUZZ_CXX) CC=$(FUZZ_CC) cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; \
+	if ! grep -q '^SPROUTLE_HAS_LIBFUZZER:INTERNAL=1' $(FUZZ_BUILD)/CMakeCache.txt; then \
+	  echo "fuzz: skipped, $(FUZZ_CXX) cannot link libFuzzer (package libclang-rt-14-dev)"; exit 0; fi; \
+	cmake --build $(FUZZ_BUILD) -j2 --target $(FUZZERS) && \
+	for f in $(FUZZERS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$f $(FUZZ_BUILD)/crashes; \
 	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
 	  $(FUZZ_BUILD)/fuzz/$$f -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$f- $(FUZZ_BUILD)/corpus/$$f tests/fuzz/seeds/$$f \
 	    >$(FUZZ_BUILD)/$$f.log 2>&1 || { tail -n 40 $(FUZZ_BUILD)/$$f.log; exit 1; }; \
-	  grep -E '^stat::number_of_executed_units|^Done' $(FUZZ_BUILD)/$$f.log; \
+	  grep -E '^stat::number_of_executed_units|^stat::average_exec_per_sec|^Done' $(FUZZ_BUILD)/$$f.log; \
 	done
 
 clean:

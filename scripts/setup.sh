@@ -14,10 +14,20 @@ packages=(
   dpkg-dev file desktop-file-utils appstream man-db
 )
 
+# The fuzz harnesses (`make fuzz`) build with clang and its libFuzzer; without them only that run
+# is skipped, so they are installed when the set-up may install packages and never demanded.
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
+if [ "$(id -u)" = 0 ]; then
+  for p in "${fuzz_packages[@]}"; do
+    installed "$p" || missing+=("$p")
+  done
+fi
 # npm may come with a Node.js of another origin; the Debian package is only needed without one.
 command -v npm >/dev/null 2>&1 || missing+=(npm)
 if ((${#missing[@]})); then

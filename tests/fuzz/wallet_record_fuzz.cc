@@ -21,9 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               [&coins](long long c) { coins += c; }, [] { return 1.8e12; }};
   services::WalletStore wallet(store, "sproutle", hooks);
   const double now = 1.8e12;
-  const auto season = services::currentSeason(services::builtInSeasonsFile(), now);
-  const services::Track track = services::buildTrack(season, services::gardenSlots(), "coins");
-  const std::string seasonKey = season ? season->key : "none-2027";
+  // The season and its track do not depend on the input: made once, so each run is quick.
+  static const auto season = services::currentSeason(services::builtInSeasonsFile(), now);
+  static const services::Track track = services::buildTrack(season, services::gardenSlots(), "coins");
+  static const std::string seasonKey = season ? season->key : "none-2027";
   wallet.claimDaily(now);
   wallet.addPoints(seasonKey, 1e3);
   for (const auto& c : wallet.claimable(seasonKey, track)) wallet.claim(seasonKey, track, c.tier, c.column);
