@@ -1,7 +1,12 @@
 // Loading hostile save texts: each must read in well under 50 ms and keep little memory, however
 // large the stored lists and texts (the loader's bounds). Also one save with its daily backup.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -10,6 +15,28 @@
 #include "host/memory_store.h"
 
 using namespace sproutle;
+
+// The bytes the program holds on the heap, and the most it held since the last reset: a load's
+// peak is its memory cost.
+namespace {
+std::atomic<std::size_t> heldBytes{0}, peakBytes{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  const std::size_t held = heldBytes += malloc_usable_size(p);
+  std::size_t peak = peakBytes.load();
+  while (held > peak && !peakBytes.compare_exchange_weak(peak, held)) {
+  }
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  heldBytes -= malloc_usable_size(p);
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -46,6 +73,11 @@ void BM_LoadHostileSave(benchmark::State& state) {
   state.SetLabel(hostileNames[state.range(0)]);
   for (auto _ : state) benchmark::DoNotOptimize(app::parseSaveRecord(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  // Memory beyond the text itself while loading it once.
+  const std::size_t before = heldBytes.load();
+  peakBytes = before;
+  benchmark::DoNotOptimize(app::parseSaveRecord(text));
+  state.counters["peak_MB"] = static_cast<double>(peakBytes.load() - before) / 1e6;
 }
 BENCHMARK(BM_LoadHostileSave)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
