@@ -11,49 +11,12 @@
 
 #include "host/canvas.h"
 #include "kit/box.h"
-#include "kit/live_state.h"
+#include "kit/field_input.h"
+#include "kit/image_pool.h"
+#include "kit/layer_types.h"
+#include "kit/pointer_input.h"
 
 namespace sproutle::kit {
-
-enum class InputRule {
-  None,     // presses pass through everywhere
-  Buttons,  // takes presses only on its buttons
-  Content,  // takes presses on what it draws (fills, borders, texts, images, buttons, solid boxes)
-  Window,   // takes every press over the whole window
-};
-
-struct Click {
-  int layer = 0;
-  std::string action;
-  std::string arg;
-};
-
-struct PointerResult {
-  bool taken = false;  // a layer took the press; nothing below it sees it
-  int layer = -1;      // the layer that took it
-  std::optional<Click> click;  // an enabled button was pressed
-};
-
-struct KeyResult {
-  bool consumed = false;  // a focused text field used the key
-  std::optional<Click> click;  // Enter in a field with a submit action
-};
-
-struct ButtonInfo {
-  int layer = 0;
-  std::string action, arg;
-  std::string label;  // the visible text lines, joined by "\n"
-  bool enabled = true;
-  double x = 0, y = 0, w = 0, h = 0;
-};
-
-struct TextInfo {
-  int layer = 0;
-  std::string text;  // as displayed: capitals applied, bold runs as plain text
-  double x = 0, y = 0, w = 0, h = 0;
-};
-
-using Painter = std::function<void(host::Canvas& canvas, double nowMs)>;
 
 class Layers {
  public:
@@ -76,7 +39,6 @@ class Layers {
   void showPainter(int z, Painter painter, InputRule rule = InputRule::None);
   void hide(int z);
   bool visible(int z) const;
-  void setInputRule(int z, InputRule rule);
   const Box* tree(int z) const;
   // Forces a redraw of the layer (for drawings whose art changed without a new tree).
   void invalidate(int z);
@@ -91,6 +53,8 @@ class Layers {
   bool needsFrame() const;
   // How many times layer `z` was drawn into its cache.
   int paintCount(int z) const;
+  // Where layer `z` changed on screen in the last compose (logical pixels; see LayerCache).
+  const std::vector<Rect>& changedAreas(int z) const;
 
   // Input, in logical pixels. A press on an enabled button answers its click at once.
   PointerResult pointerDown(double x, double y);
@@ -103,7 +67,7 @@ class Layers {
   bool wantsTextInput() const;  // a text field has the focus
   // Whether a press at (x, y) would land on an enabled button.
   bool enabledButtonAt(double x, double y);
-  const std::string& focusedField() const { return focusId_; }  // its id; empty when none
+  const std::string& focusedField() const;  // its id; empty when none
 
   std::string fieldText(const std::string& id) const;
   void scrollTo(const std::string& id, double y);
@@ -114,40 +78,18 @@ class Layers {
   std::vector<TextInfo> texts() const;
 
  private:
-  struct Layer;
-  Layer* find(int z);
-  const Layer* find(int z) const;
+  Layer* find(int z) const;
   Layer& ensure(int z);
   void relayout(Layer& layer);
-  void redraw(Layer& layer);  // everything
-  // Only what changed: boxes whose live look changed or is changing, and the differences of a new
-  // tree from the one drawn.
-  void repaintChanges(Layer& layer);
-  // Points the layer's images at a new tree laid out onto the same images; false when it is not.
-  bool adoptNewTree(Layer& layer);
-  // Images of drawn parts are reused for parts of the same size instead of allocated again.
-  host::Image blankImage(int width, int height);
-  void recycle(Layer& layer);
-  void startAnimations(Layer& layer, const Box& box);
-  void focusField(Layer* layer, const std::string& id);
-  Layer* topmostTaking(double x, double y);
+  View view() const { return {width_, height_, scale_}; }
   double now() const { return clock_(); }
 
   std::function<double()> clock_;
   double width_ = 560, height_ = 900, scale_ = 1;
   std::map<int, std::unique_ptr<Layer>> layers_;
-  std::vector<host::Image> spareImages_;  // oldest first
-  // Pointer state.
-  std::string hoverId_;
-  int hoverLayer_ = -1;
-  std::string heldId_;
-  int heldLayer_ = -1;
-  std::string dragScrollId_;
-  int dragLayer_ = -1;
-  double dragLastY_ = 0;
-  bool pointerDown_ = false;
-  int focusLayer_ = -1;
-  std::string focusId_;
+  ImagePool images_;
+  PointerInput pointer_;
+  FieldInput fields_;
 };
 
 }  // namespace sproutle::kit

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "kit/box_path.h"
 #include "kit/paint_box.h"
+#include "kit/rect_ops.h"
 
 namespace sproutle::kit {
 
 namespace {
-
-Rect intersect(Rect a, Rect b) {
-  const double x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const double x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
 
 bool keepsState(const Box& box) {
   return box.button || box.scrolls || box.field() || box.animation || box.widthTransition;
@@ -33,8 +28,10 @@ double shownWidth(const Box& box, const LiveState* live) {
   return std::max({box.frame.w, it->second.from, it->second.to});
 }
 
-void visible(const Box& box, double dx, double dy, Rect clip, const LiveState* live,
-             const std::function<bool(const Box&, double, double, Rect)>& visit) {
+// `path` holds the child indices down to `box` when it is tracked (null: not tracked).
+template <typename Visit>
+void visible(const Box& box, double dx, double dy, Rect clip, const LiveState* live, BoxPath* path,
+             const Visit& visit) {
   const Style& s = box.style;
   if (s.opacity <= 0) return;
   dx += s.translateX;
@@ -55,7 +52,11 @@ void visible(const Box& box, double dx, double dy, Rect clip, const LiveState* l
     if (inner.w <= 0 || inner.h <= 0) return;
   }
   const double scroll = scrollOffsetOf(box, live);
-  for (const Box& child : box.children) visible(child, dx, dy - scroll, inner, live, visit);
+  for (std::size_t i = 0; i < box.children.size(); ++i) {
+    if (path) path->push_back(static_cast<std::uint32_t>(i));
+    visible(box.children[i], dx, dy - scroll, inner, live, path, visit);
+    if (path) path->pop_back();
+  }
 }
 
 }  // namespace
@@ -82,7 +83,23 @@ void assignAutoIds(Box& root, const std::string& prefix) { autoIds(root, prefix)
 
 void walkVisible(const Box& root, Rect window, const LiveState* live,
                  const std::function<bool(const Box&, double, double, Rect)>& visit) {
-  visible(root, 0, 0, window, live, visit);
+  visible(root, 0, 0, window, live, nullptr, visit);
+}
+
+void walkVisiblePaths(const Box& root, Rect window, const LiveState* live,
+                      const std::function<bool(const Box&, const BoxPath&, double, double, Rect)>& visit) {
+  BoxPath path;
+  visible(root, 0, 0, window, live, &path,
+          [&](const Box& box, double dx, double dy, Rect clip) { return visit(box, path, dx, dy, clip); });
+}
+
+const Box* boxAt(const Box& root, const BoxPath& path) {
+  const Box* box = &root;
+  for (const std::uint32_t index : path) {
+    if (index >= box->children.size()) return nullptr;
+    box = &box->children[index];
+  }
+  return box;
 }
 
 }  // namespace sproutle::kit

@@ -1,0 +1,276 @@
+#include "kit/layer_cache.h"
+
+#include <algorithm>
+
+#include "kit/backdrop.h"
+#include "kit/damage.h"
+#include "kit/paint.h"
+#include "kit/paint_box.h"
+#include "kit/rect_ops.h"
+#include "kit/tree_walk.h"
+
+namespace sproutle::kit {
+
+namespace {
+
+bool drawsItself(const Box& box) {
+  const Style& s = box.style;
+  return !std::holds_alternative<std::monostate>(s.fill) || s.border.any() || !s.shadows.empty() ||
+         !std::holds_alternative<std::monostate>(box.content);
+}
+
+// A root that only arranges its children can be cached child by child.
+bool isPlainContainer(const Box& box) {
+  const Style& s = box.style;
+  return !s.clip && !box.scrolls && s.opacity == 1 && s.scale == 1 && s.translateX == 0 && s.translateY == 0 &&
+         !box.button && !box.animation && !box.widthTransition;
+}
+
+// A root that only arranges its children and covers the window with one plain colour (a dimming
+// backdrop): the colour is laid over the frame when composed, without an image of its own.
+std::optional<Color> washOf(const Box& root, Rect window) {
+  const Style& s = root.style;
+  const Color* colour = std::get_if<Color>(&s.fill);
+  if (!colour || !isPlainContainer(root) || s.border.any() || !s.shadows.empty() || s.highlight.width > 0 ||
+      s.capsule || !(s.radii == Corners{}) || s.backdropBlur > 0 || !std::holds_alternative<std::monostate>(root.content)) {
+    return std::nullopt;
+  }
+  const Rect& f = root.frame;
+  if (f.x > window.x || f.y > window.y || f.right() < window.right() || f.bottom() < window.bottom()) return std::nullopt;
+  return *colour;
+}
+
+// A box of the layer that gets its own image (the layer's own look, or one of its children).
+struct PlannedPiece {
+  const Box* box = nullptr;
+  BoxPath path;
+  Rect area;
+  bool withChildren = true;
+};
+
+// A layer whose root only arranges its children is cached child by child.
+std::vector<PlannedPiece> planPieces(const Box& root, Rect window, double scale,
+                                     const std::unordered_set<const Box*>& sprites) {
+  std::vector<PlannedPiece> plan;
+  auto add = [&](const Box& box, BoxPath path, Rect ink, bool withChildren) {
+    if (sprites.count(&box)) return;
+    const Rect area = intersect(ink, window);
+    if (!deviceRectOf(area, scale).empty()) plan.push_back({&box, std::move(path), area, withChildren});
+  };
+  if (isPlainContainer(root)) {
+    if (drawsItself(root) && !washOf(root, window)) add(root, {}, ownInkBounds(root), false);
+    for (std::size_t i = 0; i < root.children.size(); ++i) {
+      add(root.children[i], {static_cast<std::uint32_t>(i)}, inkBounds(root.children[i]), true);
+    }
+  } else {
+    add(root, {}, inkBounds(root), true);
+  }
+  return plan;
+}
+
+Surface surfaceFor(Rect area, double scale, ImagePool& pool) {
+  const DeviceRect r = deviceRectOf(area, scale);
+  Surface surface;
+  surface.x = r.x;
+  surface.y = r.y;
+  if (!r.empty()) surface.image = pool.blank(r.w, r.h);
+  return surface;
+}
+
+}  // namespace
+
+void LayerCache::beforeNewTree(std::optional<Box>& current, ImagePool& pool) {
+  const bool compareWithDrawn = drawn_ || (!dirty_ && current && sprites_.empty() && blurs_.empty());
+  if (compareWithDrawn) {
+    if (!drawn_) drawn_ = std::move(current);
+    return;
+  }
+  release(pool);
+  dirty_ = true;
+}
+
+void LayerCache::release(ImagePool& pool) {
+  for (Piece& piece : pieces_) pool.keep(std::move(piece.surface.image));
+  for (Sprite& sprite : sprites_) pool.keep(std::move(sprite.surface.image));
+  pieces_.clear();
+  sprites_.clear();
+  blurs_.clear();
+  drawn_.reset();
+}
+
+void LayerCache::update(const Box& tree, LiveState& live, const View& view, ImagePool& pool) {
+  changedAreas_.clear();
+  if (dirty_) {
+    redraw(tree, live, view, pool);
+  } else if (drawn_ || !changedIds_.empty() || !movingIds_.empty()) {
+    repaintChanges(tree, live, view, pool);
+  }
+}
+
+void LayerCache::redraw(const Box& tree, LiveState& live, const View& view, ImagePool& pool) {
+  release(pool);
+  const Rect window = view.window();
+  const double scale = view.scale;
+
+  // Animated boxes get images of their own, moved and faded when composed; the rest is cached.
+  skip_.clear();
+  walkVisiblePaths(tree, window, &live, [&](const Box& box, const BoxPath& path, double dx, double dy, Rect clip) {
+    if (box.style.backdropBlur > 0) {
+      blurs_.push_back({Rect{box.frame.x + dx, box.frame.y + dy, box.frame.w, box.frame.h}, box.style.backdropBlur});
+    }
+    if (box.animation && !box.id.empty()) {
+      Sprite sprite;
+      sprite.path = path;
+      sprite.animationKey = animationKey(box.id, box.animation->motion);
+      sprite.dx = dx;
+      sprite.dy = dy;
+      sprite.clip = clip;
+      sprite.restFrame = Rect{box.frame.x + dx, box.frame.y + dy, box.frame.w, box.frame.h};
+      Rect ink = inkBounds(box);
+      ink.x += dx;
+      ink.y += dy;
+      // Room for the movement around the area it shows in.
+      const double reach = box.animation->distance + 2;
+      const Rect room{clip.x - reach, clip.y - reach, clip.w + 2 * reach, clip.h + 2 * reach};
+      sprite.surface = surfaceFor(intersect(ink, room), scale, pool);
+      const PaintOptions options{&live, true, nullptr, true};
+      paintInto(sprite.surface, scale, [&](host::Canvas& canvas) {
+        canvas.translate(dx, dy);
+        paintBox(box, canvas, options);
+      });
+      sprites_.push_back(std::move(sprite));
+      skip_.insert(&box);
+      return false;
+    }
+    return true;
+  });
+
+  wash_ = washOf(tree, window);
+  for (PlannedPiece& planned : planPieces(tree, window, scale, skip_)) {
+    Piece piece{std::move(planned.path), planned.withChildren, surfaceFor(planned.area, scale, pool)};
+    const PaintOptions options{&live, false, &skip_, planned.withChildren};
+    paintInto(piece.surface, scale, [&](host::Canvas& canvas) { paintBox(*planned.box, canvas, options); });
+    pieces_.push_back(std::move(piece));
+  }
+
+  ++paints_;
+  dirty_ = false;
+  changedIds_.clear();
+  collectChangingNow(tree, live, movingIds_);
+  changedAreas_.push_back(window);
+}
+
+bool LayerCache::fitsImages(const Box& tree, const LiveState& live, const View& view) const {
+  const Rect window = view.window();
+  bool moves = false;
+  walkVisible(tree, window, &live, [&](const Box& box, double, double, Rect) {
+    if ((box.animation && !box.id.empty()) || box.style.backdropBlur > 0) moves = true;
+    return !moves;
+  });
+  if (moves) return false;
+  const std::vector<PlannedPiece> plan = planPieces(tree, window, view.scale, {});
+  if (plan.size() != pieces_.size()) return false;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (plan[i].path != pieces_[i].path || plan[i].withChildren != pieces_[i].withChildren) return false;
+    if (!(deviceRectOf(plan[i].area, view.scale) == pieces_[i].surface.placed())) return false;
+  }
+  return true;
+}
+
+void LayerCache::spriteBoxes(const Box& tree, std::unordered_set<const Box*>& boxes) const {
+  boxes.clear();
+  for (const Sprite& sprite : sprites_) {
+    if (const Box* box = boxAt(tree, sprite.path)) boxes.insert(box);
+  }
+}
+
+void LayerCache::repaintChanges(const Box& tree, LiveState& live, const View& view, ImagePool& pool) {
+  const Rect window = view.window();
+  damage_.clear();
+  if (drawn_) {
+    if (!fitsImages(tree, live, view)) {
+      redraw(tree, live, view, pool);
+      return;
+    }
+    collectDifferences(*drawn_, tree, live, damage_);
+    drawn_.reset();
+    wash_ = washOf(tree, window);
+  }
+  walkVisible(tree, window, &live, [&](const Box& box, double dx, double dy, Rect clip) {
+    if (!box.id.empty() && (changedIds_.count(box.id) || movingIds_.count(box.id) || changingNow(box, live))) {
+      damage_.push_back(screenInk(box, dx, dy, clip, live));
+    }
+    return true;
+  });
+  changedIds_.clear();
+  collectChangingNow(tree, live, movingIds_);
+  std::erase_if(damage_, [](const Rect& r) { return r.w <= 0 || r.h <= 0; });
+  if (damage_.empty()) return;
+
+  spriteBoxes(tree, skip_);
+  for (Sprite& sprite : sprites_) {
+    const Box* box = boxAt(tree, sprite.path);
+    if (!box) continue;
+    const PaintOptions options{&live, true, nullptr, true};
+    repaintInto(sprite.surface, view.scale, damage_, [&](host::Canvas& canvas) {
+      canvas.translate(sprite.dx, sprite.dy);
+      paintBox(*box, canvas, options);
+    });
+  }
+  for (Piece& piece : pieces_) {
+    const Box* box = boxAt(tree, piece.path);
+    if (!box) continue;
+    const PaintOptions options{&live, false, &skip_, piece.withChildren};
+    repaintInto(piece.surface, view.scale, damage_, [&](host::Canvas& canvas) { paintBox(*box, canvas, options); });
+  }
+  ++paints_;
+  for (const Rect& area : damage_) {
+    const Rect shown = intersect(area, window);
+    if (shown.w > 0 && shown.h > 0) changedAreas_.push_back(shown);
+  }
+}
+
+void LayerCache::drawOnto(host::Canvas& frame, const Box& tree, const LiveState& live, const View& view,
+                          double nowMs) {
+  composedMs_ = nowMs;
+  const double scale = view.scale;
+  for (const Blur& blur : blurs_) blurBehind(frame, blur.rect, blur.radius, scale);
+  if (wash_) {
+    host::CanvasSaver washSaver(frame);
+    frame.setFillStyle(host::Paint{*wash_});
+    frame.fillRect(0, 0, view.width * scale, view.height * scale);
+  }
+  for (const Piece& piece : pieces_) frame.drawImage(piece.surface.image, piece.surface.x, piece.surface.y);
+  for (Sprite& sprite : sprites_) {
+    const Box* box = boxAt(tree, sprite.path);
+    if (!box || !box->animation) continue;
+    const Animation& animation = *box->animation;
+    auto start = live.animationStart.find(sprite.animationKey);
+    const MotionFrame motion = motionAt(animation, start == live.animationStart.end() ? 0 : nowMs - start->second);
+    if (motion.running || sprite.moving) changedAreas_.push_back(sprite.clip);
+    sprite.moving = motion.running;
+    if (!sprite.surface.image.valid()) continue;
+    if (motion.opacity <= 0.001 || motion.scale <= 0) continue;
+    host::CanvasSaver spriteSaver(frame);
+    frame.beginPath();
+    frame.rect(sprite.clip.x * scale, sprite.clip.y * scale, sprite.clip.w * scale, sprite.clip.h * scale);
+    frame.clip();
+    frame.beginPath();
+    const double cx = (sprite.restFrame.x + sprite.restFrame.w / 2) * scale;
+    const double cy = (sprite.restFrame.y + sprite.restFrame.h / 2) * scale;
+    frame.translate(cx + motion.dx * scale, cy + motion.dy * scale);
+    frame.rotate(motion.rotation);
+    frame.scale(motion.scale, motion.scale);
+    frame.translate(-cx, -cy);
+    frame.setGlobalAlpha(std::min(1.0, motion.opacity));
+    frame.drawImage(sprite.surface.image, sprite.surface.x, sprite.surface.y);
+  }
+}
+
+bool LayerCache::needsFrame(const Box&, const LiveState&) const {
+  if (dirty_ || drawn_ || !changedIds_.empty() || !movingIds_.empty()) return true;
+  // A movement that was under way when last composed has moved on since.
+  return std::any_of(sprites_.begin(), sprites_.end(), [](const Sprite& sprite) { return sprite.moving; });
+}
+
+}  // namespace sproutle::kit
