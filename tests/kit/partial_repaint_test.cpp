@@ -211,6 +211,60 @@ TEST_F(PartialRepaintTest, HoverInsideAScrolledSheetThatDroppedIn) {
   EXPECT_EQ(differingPixels(), 0);
 }
 
+// Every pixel that differs from the frame before lies inside the areas the layer reports as changed,
+// and a small change reports a small area.
+TEST_F(PartialRepaintTest, ChangedAreasHoldEveryPixelThatChanged) {
+  auto covered = [&](int x, int y) {
+    for (const Rect& area : layers.changedAreas(kHud)) {
+      if (area.contains((x + 0.5) / kScale, (y + 0.5) / kScale)) return true;
+    }
+    return false;
+  };
+  auto reportedShare = [&] {
+    double sum = 0;
+    for (const Rect& area : layers.changedAreas(kHud)) sum += area.w * area.h;
+    return sum / (kWidth * kHeight);
+  };
+  layers.show(kHud, hud("5", 20), InputRule::Buttons);
+  host::Image previous = frameOf(layers);
+  EXPECT_GE(reportedShare(), 1.0) << "a first drawing changes the whole window";
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    double afterMs;
+  };
+  const Step steps[] = {
+      {"new coin count", [&] { layers.show(kHud, hud("1,234,567", 20), InputRule::Buttons); }, 0},
+      {"hover", [&] { layers.pointerMove(40, kHeight - 25); }, 75},
+      {"hover ends", [] {}, 200},
+      {"press", [&] { layers.pointerDown(40, kHeight - 25); }, 40},
+      {"xp fill moves", [&] { layers.show(kHud, hud("1,234,567", 80), InputRule::Buttons); }, 120},
+      {"xp fill arrives", [] {}, 400},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    nowMs += step.afterMs;
+    const host::Image frame = frameOf(layers);
+    int outside = 0, changed = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+      const auto* a = reinterpret_cast<const std::uint32_t*>(frame.data() + y * frame.stride());
+      const auto* b = reinterpret_cast<const std::uint32_t*>(previous.data() + y * previous.stride());
+      for (int x = 0; x < frame.width(); ++x) {
+        if (a[x] == b[x]) continue;
+        ++changed;
+        outside += !covered(x, y);
+      }
+    }
+    EXPECT_EQ(outside, 0) << step.what;
+    if (std::string(step.what) == "hover") {
+      EXPECT_GT(changed, 0);
+      EXPECT_LT(reportedShare(), 0.25) << "a hover reports the whole window";
+    }
+    previous = frame;
+  }
+}
+
 TEST_F(PartialRepaintTest, TreeOfADifferentShapeIsDrawnWhole) {
   both([](Layers& l) { l.show(kHud, hud("5", 50), InputRule::Buttons); });
   ASSERT_EQ(differingPixels(), 0);
