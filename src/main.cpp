@@ -1,5 +1,7 @@
 // sproutle: parses the command line, opens the window (or the headless platform), opens the
 // store and runs the game until the window closes.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -161,6 +163,10 @@ int runWindow(const app::Options& options, const Network& network, const Launch&
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Pictures are large and come and go: with a fixed threshold each lives in its own mapping, which
+  // goes back to the system with it (left alone, the allocator raises the threshold after the first
+  // large free and keeps freed pictures resident in the heap).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   app::ParsedOptions parsed = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
     std::cerr << "sproutle: " << parsed.error << "\n(sproutle --help lists the options)\n";

@@ -1,15 +1,17 @@
 #include "host/canvas.h"
 
 #include <cairo.h>
-#include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "host/text.h"
 
@@ -140,21 +142,7 @@ Gradient& Gradient::addStop(double offset, Color color) {
   return *this;
 }
 
-namespace {
-
-// Pictures are large and come and go (cached parts, scratch copies). Left to itself the allocator
-// raises its own threshold after the first large free and then serves pictures from the heap,
-// where freed ones stay resident; a fixed threshold keeps each in its own mapping, which goes
-// back to the system when the picture does.
-void keepPicturesInTheirOwnMappings() {
-  static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
-  (void)done;
-}
-
-}  // namespace
-
 Image::Image(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {
-  keepPicturesInTheirOwnMappings();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
@@ -208,20 +196,66 @@ bool Image::writePng(const std::string& path) const {
 // ---------------------------------------------------------------------------------------------
 // Canvas
 
+namespace {
+
+// Family names live as long as the program (a handful of them), so a canvas state holds a pointer
+// to one instead of a copy.
+const std::string* keptFamily(const std::string& family) {
+  static std::mutex mutex;
+  static std::unordered_set<std::string> families;
+  std::lock_guard lock(mutex);
+  return &*families.insert(family).first;
+}
+
+// Canvases come and go every frame (a picture drawn into a cache), so the state blocks of finished
+// canvases are kept for the next ones instead of being allocated again.
+class SpareStates {
+ public:
+  static constexpr std::size_t kKept = 64;
+  ~SpareStates() {
+    for (std::size_t i = 0; i < count_; ++i) ::operator delete(blocks_[i]);
+  }
+  void* take(std::size_t size) { return count_ > 0 ? blocks_[--count_] : ::operator new(size); }
+  void give(void* block) {
+    if (count_ < kKept) {
+      blocks_[count_++] = block;
+    } else {
+      ::operator delete(block);
+    }
+  }
+
+ private:
+  void* blocks_[kKept];
+  std::size_t count_ = 0;
+};
+
+thread_local SpareStates spareStates;
+
+}  // namespace
+
+// What save() keeps and restore() brings back. Its members are all of fixed size, so saving and
+// restoring never allocate.
 struct Canvas::State {
+  static constexpr std::size_t kMaxDash = 16;  // entries of a dash pattern (longer ones are cut)
   Paint fill = Color{0, 0, 0, 1};
   Paint stroke = Color{0, 0, 0, 1};
   double lineWidth = 1;
   LineCap cap = LineCap::Butt;
   LineJoin join = LineJoin::Miter;
   double miterLimit = 10;
-  std::vector<double> dash;
+  std::array<double, kMaxDash> dash{};
+  std::size_t dashCount = 0;
   double dashOffset = 0;
   double globalAlpha = 1;
-  Font font;
+  double fontSize = 16;
+  int fontWeight = 600;
+  const std::string* fontFamily = keptFamily(Font{}.family);  // one of the kept family names
   TextAlign textAlign = TextAlign::Left;
   TextBaseline textBaseline = TextBaseline::Alphabetic;
   Matrix transform;
+
+  static void* operator new(std::size_t size) { return spareStates.take(size); }
+  static void operator delete(void* block) { spareStates.give(block); }
 };
 
 namespace {
@@ -311,7 +345,7 @@ void Canvas::save() {
 
 void Canvas::restore() {
   if (stack_.empty()) return;
-  *state_ = std::move(stack_.back());
+  *state_ = stack_.back();
   stack_.pop_back();
   cairo_restore(cr_);
   setMatrix(state_->transform);
@@ -331,8 +365,10 @@ void Canvas::setLineDash(std::vector<double> dash, double offset) {
   for (double d : dash) {
     if (!std::isfinite(d) || d < 0) return;  // a web canvas ignores such a dash
   }
-  if (dash.size() % 2 == 1) dash.insert(dash.end(), dash.begin(), dash.end());
-  state_->dash = std::move(dash);
+  // An odd list stands for itself twice over.
+  const std::size_t count = std::min(dash.size() % 2 == 1 ? 2 * dash.size() : dash.size(), State::kMaxDash);
+  for (std::size_t i = 0; i < count; ++i) state_->dash[i] = dash[i % dash.size()];
+  state_->dashCount = count;
   state_->dashOffset = std::isfinite(offset) ? offset : 0;
 }
 
@@ -340,7 +376,11 @@ void Canvas::setGlobalAlpha(double alpha) {
   if (std::isfinite(alpha) && alpha >= 0 && alpha <= 1) state_->globalAlpha = alpha;
 }
 
-void Canvas::setFont(const Font& font) { state_->font = font; }
+void Canvas::setFont(const Font& font) {
+  state_->fontSize = font.size;
+  state_->fontWeight = font.weight;
+  if (*state_->fontFamily != font.family) state_->fontFamily = keptFamily(font.family);
+}
 void Canvas::setTextAlign(TextAlign align) { state_->textAlign = align; }
 void Canvas::setTextBaseline(TextBaseline baseline) { state_->textBaseline = baseline; }
 double Canvas::lineWidth() const { return state_->lineWidth; }
@@ -512,9 +552,9 @@ void Canvas::applyStrokeState() {
   cairo_set_line_join(cr_, joins[static_cast<int>(state_->join)]);
   cairo_set_miter_limit(cr_, state_->miterLimit);
   // Cairo refuses a dash of nothing but zeros (and stops drawing altogether); it is a solid line.
-  bool solid = std::all_of(state_->dash.begin(), state_->dash.end(), [](double d) { return d == 0; });
-  cairo_set_dash(cr_, state_->dash.data(), solid ? 0 : static_cast<int>(state_->dash.size()),
-                 state_->dashOffset);
+  const double* dash = state_->dash.data();
+  bool solid = std::all_of(dash, dash + state_->dashCount, [](double d) { return d == 0; });
+  cairo_set_dash(cr_, dash, solid ? 0 : static_cast<int>(state_->dashCount), state_->dashOffset);
 }
 
 // A gradient cannot carry the global opacity itself, so it is drawn into a group first.
@@ -559,15 +599,6 @@ void Canvas::fillRect(double x, double y, double w, double h) {
     cairo_rectangle(cr, x, y, w, h);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
-  });
-}
-
-void Canvas::strokeRect(double x, double y, double w, double h) {
-  if (!finite({x, y, w, h})) return;
-  applyStrokeState();
-  paintWith(state_->stroke, [&](cairo_t* cr) {
-    cairo_rectangle(cr, x, y, w, h);
-    cairo_stroke(cr);
   });
 }
 
@@ -643,23 +674,56 @@ void Canvas::drawImage(const Image& image, double sx, double sy, double sw, doub
 
 namespace {
 
-TextStyle styleOf(const Font& font) {
-  TextStyle style;
-  style.size = font.size;
-  style.weight = font.weight;
-  style.family = font.family;
-  return style;
-}
+// A label as looked up (the text borrowed) and as kept (the text owned).
+struct LabelView {
+  double size = 0;
+  int weight = 0;
+  const std::string* family = nullptr;  // kept family names compare by address
+  std::string_view text;
+  bool operator==(const LabelView&) const = default;
+};
+
+struct LabelKey {
+  double size = 0;
+  int weight = 0;
+  const std::string* family = nullptr;
+  std::string text;
+  LabelView view() const { return {size, weight, family, text}; }
+};
+
+struct LabelHash {
+  using is_transparent = void;
+  std::size_t operator()(const LabelView& label) const {
+    std::size_t h = std::hash<std::string_view>{}(label.text);
+    for (std::size_t part : {std::hash<double>{}(label.size), std::hash<int>{}(label.weight),
+                             std::hash<const void*>{}(label.family)}) {
+      h ^= part + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    }
+    return h;
+  }
+  std::size_t operator()(const LabelKey& label) const { return (*this)(label.view()); }
+};
+
+struct LabelEqual {
+  using is_transparent = void;
+  static LabelView viewOf(const LabelView& label) { return label; }
+  static LabelView viewOf(const LabelKey& label) { return label.view(); }
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const { return viewOf(a) == viewOf(b); }
+};
 
 // Labels are drawn again every frame with the same text and font, so the layouts of this thread's
-// recent labels are kept; the cache starts afresh when it grows past a screenful of labels.
-const TextLayout& cachedLayout(std::string_view text, const Font& font) {
-  thread_local std::unordered_map<std::string, TextLayout> cache;
-  std::string key = std::to_string(font.size) + '|' + std::to_string(font.weight) + '|' + font.family + '|';
-  key += text;
-  if (auto found = cache.find(key); found != cache.end()) return found->second;
+// recent labels are kept; the cache starts afresh when it grows past a screenful of labels. Looking
+// a label up allocates nothing.
+const TextLayout& cachedLayout(std::string_view text, double size, int weight, const std::string* family) {
+  thread_local std::unordered_map<LabelKey, TextLayout, LabelHash, LabelEqual> cache;
+  if (auto found = cache.find(LabelView{size, weight, family, text}); found != cache.end()) return found->second;
   if (cache.size() >= 256) cache.clear();
-  return cache.try_emplace(std::move(key), std::string(text), styleOf(font)).first->second;
+  TextStyle style;
+  style.size = size;
+  style.weight = weight;
+  style.family = *family;
+  return cache.try_emplace(LabelKey{size, weight, family, std::string(text)}, std::string(text), style).first->second;
 }
 
 }  // namespace
@@ -683,21 +747,21 @@ static std::pair<double, double> textOrigin(const TextSize& size, TextAlign alig
 
 void Canvas::fillText(std::string_view text, double x, double y) {
   if (!finite({x, y}) || text.empty()) return;
-  const TextLayout& layout = cachedLayout(text, state_->font);
+  const TextLayout& layout = cachedLayout(text, state_->fontSize, state_->fontWeight, state_->fontFamily);
   auto [left, top] = textOrigin(layout.size(), state_->textAlign, state_->textBaseline, x, y);
   layout.fill(*this, left, top, state_->fill);
 }
 
 void Canvas::strokeText(std::string_view text, double x, double y) {
   if (!finite({x, y}) || text.empty()) return;
-  const TextLayout& layout = cachedLayout(text, state_->font);
+  const TextLayout& layout = cachedLayout(text, state_->fontSize, state_->fontWeight, state_->fontFamily);
   auto [left, top] = textOrigin(layout.size(), state_->textAlign, state_->textBaseline, x, y);
   layout.stroke(*this, left, top, state_->stroke, state_->lineWidth);
 }
 
 double Canvas::measureText(std::string_view text) {
   if (text.empty()) return 0;
-  return cachedLayout(text, state_->font).size().width;
+  return cachedLayout(text, state_->fontSize, state_->fontWeight, state_->fontFamily).size().width;
 }
 
 }  // namespace sproutle::host

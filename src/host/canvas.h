@@ -139,7 +139,6 @@ class Canvas {
   void stroke();
   void clip(FillRule rule = FillRule::NonZero);
   void fillRect(double x, double y, double w, double h);
-  void strokeRect(double x, double y, double w, double h);
   void clearRect(double x, double y, double w, double h);
   void drawImage(const Image& image, double dx, double dy);
   void drawImage(const Image& image, double dx, double dy, double dw, double dh);

@@ -108,7 +108,6 @@ void blurPixels(host::Image& image, double sigma, Rect area) {
   cairo_surface_mark_dirty(image.surface());
 }
 
-void blurImage(host::Image& image, double radius, Rect area) { blurPixels(image, radius, area); }
 
 void paintBlurred(host::Canvas& canvas, Rect bounds, double sigma, Color color,
                   const std::function<void(host::Canvas&)>& drawMask) {

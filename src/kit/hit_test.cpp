@@ -57,12 +57,6 @@ std::optional<ButtonHit> hitTest(const Box& tree, double x, double y, const Live
   return std::nullopt;
 }
 
-std::vector<const Box*> boxesAt(const Box& tree, double x, double y, const LiveState* live) {
-  std::vector<const Box*> boxes;
-  for (const PathStep& step : pathAt(tree, x, y, live)) boxes.push_back(step.box);
-  return boxes;
-}
-
 bool onContent(const Box& tree, double x, double y, const LiveState* live) {
   for (const PathStep& step : pathAt(tree, x, y, live)) {
     if (drawsSomething(*step.box)) return true;

@@ -21,9 +21,6 @@ struct ButtonHit {
 // (a disabled button swallows the press). Scroll positions come from `live` when given.
 std::optional<ButtonHit> hitTest(const Box& tree, double x, double y, const LiveState* live = nullptr);
 
-// The boxes under (x, y), outermost first (only what is visible through scroll containers).
-std::vector<const Box*> boxesAt(const Box& tree, double x, double y, const LiveState* live = nullptr);
-
 // Whether (x, y) lies on something drawn or marked solid (a fill, border, content, button).
 bool onContent(const Box& tree, double x, double y, const LiveState* live = nullptr);
 

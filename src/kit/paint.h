@@ -20,8 +20,4 @@ Rect inkBounds(const Box& box);
 // The same for the box's own look alone (its children left out).
 Rect ownInkBounds(const Box& box);
 
-// Blurs the inside of `area` of an ARGB image in place (a fast approximation of a Gaussian of that
-// radius in pixels of the image).
-void blurImage(host::Image& image, double radius, Rect area);
-
 }  // namespace sproutle::kit
