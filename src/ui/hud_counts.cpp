@@ -1,24 +1,40 @@
 #include "ui/hud_counts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "ui/hud_signature.h"
 
 namespace sproutle::ui {
 namespace {
 
-// Shortest text that reads back as the same double, so a change of a fraction still shows.
-std::string exactNumber(double v) {
-  if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.17g", v);
+// Shortest text that reads back as the same double, so a change of a fraction still shows. Written
+// through a buffer on the stack: the signature is made every frame and must not allocate.
+void appendExactNumber(std::string& into, double v) {
+  char text[32];
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<long long>(v)).ptr;
+    into.append(text, end);
+    return;
+  }
+  std::snprintf(text, sizeof text, "%.17g", v);
   for (int precision = 1; precision <= 17; ++precision) {
     char shorter[32];
     std::snprintf(shorter, sizeof shorter, "%.*g", precision, v);
     double back = 0;
-    if (std::sscanf(shorter, "%lf", &back) == 1 && back == v) return shorter;
+    if (std::sscanf(shorter, "%lf", &back) == 1 && back == v) {
+      into.append(shorter);
+      return;
+    }
   }
-  return buffer;
+  into.append(text);
+}
+
+void appendCount(std::string& into, int n) {
+  char text[16];
+  into.append(text, std::to_chars(text, text + sizeof text, n).ptr);
 }
 
 }  // namespace
@@ -42,24 +58,24 @@ HudCounts countHud(const garden::Garden& g) {
   return counts;
 }
 
+void writeHudSignature(std::string& into, const garden::Garden& g, const HudCounts& counts) {
+  into.clear();
+  appendCount(into, g.s.level);
+  into += '|';
+  appendExactNumber(into, g.s.xp);
+  into += '|';
+  appendExactNumber(into, g.s.coins);
+  for (int count : {counts.ready, counts.empty, counts.thirsty, counts.finished}) {
+    into += '|';
+    appendCount(into, count);
+  }
+  into += '|';
+  into += g.s.lastSeed;
+}
+
 std::string hudSignature(const garden::Garden& g, const HudCounts& counts) {
   std::string signature;
-  signature.reserve(64);
-  signature += std::to_string(g.s.level);
-  signature += '|';
-  signature += exactNumber(g.s.xp);
-  signature += '|';
-  signature += exactNumber(g.s.coins);
-  signature += '|';
-  signature += std::to_string(counts.ready);
-  signature += '|';
-  signature += std::to_string(counts.empty);
-  signature += '|';
-  signature += std::to_string(counts.thirsty);
-  signature += '|';
-  signature += std::to_string(counts.finished);
-  signature += '|';
-  signature += g.s.lastSeed;
+  writeHudSignature(signature, g, counts);
   return signature;
 }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "kit/tree_walk.h"
+#include "ui/hud_signature.h"
 #include "ui/layer_order.h"
 
 namespace sproutle::ui {
@@ -131,9 +132,12 @@ void InterfaceController::drawHud() {
 
 void InterfaceController::updateHud() {
   const HudCounts counts = countHud(*garden_);
-  std::string signature = hudSignature(*garden_, counts);
+  // Written over a string kept from frame to frame, and copied only when it changed: the check
+  // allocates nothing.
+  thread_local std::string signature;
+  writeHudSignature(signature, *garden_, counts);
   if (signature == lastHud) return;
-  lastHud = std::move(signature);
+  lastHud = signature;
   if (hudShown_) layers_.show(layer::hud, hudView(view(), counts), kit::InputRule::Buttons);
   if (sheetOpen()) layers_.updateCosts(layer::sheet, garden_->s.coins);
 }
