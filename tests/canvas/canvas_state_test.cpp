@@ -163,6 +163,30 @@ TEST(CanvasState, BadInputsDrawNothingAndLeaveTheCanvasUsable) {
   }
 }
 
+// Saves nest as deep as drawing code goes, past what the canvas keeps in itself, and each restore
+// brings back the state of its own save.
+TEST(CanvasState, DeepSavesRestoreInOrder) {
+  Image image(40, 40);
+  Canvas canvas(image);
+  constexpr int kDepth = 30;
+  for (int i = 0; i < kDepth; ++i) {
+    canvas.setLineWidth(i + 1);
+    canvas.setGlobalAlpha(1.0 / (i + 1));
+    canvas.setLineDash({static_cast<double>(i + 1)});
+    canvas.translate(1, 0);
+    canvas.save();
+  }
+  canvas.setLineWidth(99);
+  for (int i = kDepth - 1; i >= 0; --i) {
+    canvas.restore();
+    EXPECT_EQ(canvas.lineWidth(), i + 1) << "depth " << i;
+    EXPECT_DOUBLE_EQ(canvas.globalAlpha(), 1.0 / (i + 1)) << "depth " << i;
+    EXPECT_EQ(canvas.getTransform().e, i + 1) << "depth " << i;
+  }
+  canvas.restore();  // one more than was saved: nothing to bring back
+  EXPECT_EQ(canvas.lineWidth(), 1);
+}
+
 TEST(CanvasState, AllZeroDashIsASolidLine) {
   Image image(40, 40);
   Canvas canvas(image);
