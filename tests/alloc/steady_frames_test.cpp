@@ -69,7 +69,7 @@ long interfaceAllocationsOver(GameFlow& flow, int frames) {
   allocations = 0;
   counting = true;
   for (int i = 0; i < frames; ++i) {
-    if (flow.inGarden) flow.ui().updateHud();
+    if (flow.inGarden()) flow.ui().updateHud();
     flow.layers().compose(canvas);
   }
   counting = false;
@@ -119,7 +119,7 @@ TEST_F(SteadyFrames, InterfaceOfAMenuFrameAllocatesNothing) {
 TEST_F(SteadyFrames, DISABLED_GardenFramesAllocateNothing) {
   inGarden();
   EXPECT_EQ(allocationsOver(rig, kFrames), 0);
-  EXPECT_TRUE(rig.flow->garden.events.empty()) << "the frames were not steady";
+  EXPECT_TRUE(rig.flow->garden().events.empty()) << "the frames were not steady";
 }
 
 TEST_F(SteadyFrames, DISABLED_MenuFramesAllocateNothing) {
