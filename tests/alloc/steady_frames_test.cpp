@@ -66,6 +66,7 @@ long allocationsOver(GameRig& rig, int frames) {
 long interfaceAllocationsOver(GameFlow& flow, int frames) {
   host::Image frame(560, 900);
   host::Canvas canvas(frame);
+  flow.layers().compose(canvas);  // the canvas's room for saved states, as the frame's own has
   allocations = 0;
   counting = true;
   for (int i = 0; i < frames; ++i) {
