@@ -70,18 +70,18 @@ void Scene::pop(int plot, const std::string& text, const std::string& color) {
 
 const host::Image& Scene::background(double width, double height, double scale, double u) {
   BackgroundInputs inputs{width, height, scale, u, double(cell), double(ox), double(oy), look ? &*look : nullptr};
-  std::string key = backgroundKey(inputs);
-  if (key != bgKey_ || !bg_.valid()) {
+  fillBackgroundKey(inputs, bgKeyNow_);
+  if (bgKeyNow_ != bgKey_ || !bg_.valid()) {
     const int w = static_cast<int>(roundHalfUp(width * scale)), h = static_cast<int>(roundHalfUp(height * scale));
     if (!bg_.valid() || bg_.width() != w || bg_.height() != h) bg_ = host::Image(w, h);
     drawBackground(bg_, inputs);
-    bgKey_ = std::move(key);
+    bgKey_ = bgKeyNow_;
   }
   return bg_;
 }
 
 const SceneSprites& Scene::getSprites(double scale, double decorSize) {
-  const std::string key = spritesKey(cell, scale, decorSize);
+  const SpritesKey key{double(cell), scale, decorSize};
   if (!sprites_ || sprites_->key != key) sprites_ = buildSceneSprites(cell, scale, decorSize);
   return *sprites_;
 }
@@ -103,10 +103,18 @@ const host::Image& Scene::stillPicture(const garden::Garden& garden, double widt
                                        double u, int nextPlot, const std::string& priceText) {
   const host::Image& bg = background(width, height, scale, u);
   const SceneSprites& sprites = getSprites(scale, decorSize());
-  std::string key = bgKey_ + "|" + sprites.key + "|" + std::to_string(artSize) + "|" + veil_.key() + "|";
-  for (int i = 0; i < garden::plotSlots; ++i) key += groundOf(garden, i, nextPlot);
-  if (nextPlot >= 0) key += "|" + priceText;
-  for (const std::string& id : garden.s.decor) key += "|" + id;
+  StillKey& key = stillKeyNow_;
+  key.background = bgKey_;
+  key.sprites = sprites.key;
+  key.artSize = artSize;
+  key.veil = veil_;
+  for (int i = 0; i < garden::plotSlots; ++i) key.grounds[i] = groundOf(garden, i, nextPlot);
+  if (nextPlot >= 0) {
+    key.priceText.assign(priceText);
+  } else {
+    key.priceText.clear();
+  }
+  key.decor = garden.s.decor;
   const bool resized = !still_.valid() || still_.width() != bg.width() || still_.height() != bg.height();
   if (resized) still_ = host::Image(bg.width(), bg.height());
   if (resized || key != stillKey_) {
@@ -118,7 +126,7 @@ const host::Image& Scene::stillPicture(const garden::Garden& garden, double widt
     // of every tile, so drawing it over this picture shows the same.
     drawPlotGrounds(canvas, garden, nextPlot, priceText);
     veilImage(still_, veil_);
-    stillKey_ = std::move(key);
+    stillKey_ = key;
     ++stillTurn_;
   }
   return still_;
@@ -214,9 +222,15 @@ void Scene::advanceOrnament(double scale) {
   const double reach = 1.3 * s + 2;
   const int left = static_cast<int>(std::floor((x - reach) * scale));
   const int top = static_cast<int>(std::floor((y - reach) * scale));
-  const std::string key = ornament->id + "|" + ornament->motif + "|" + ornament->c1 + "|" + ornament->c2 + "|" +
-                          ornament->glow + "|" + numberText(x) + "|" + numberText(y) + "|" + numberText(s) + "|" +
-                          numberText(scale) + "|" + veil_.key() + "|" + (motifPainter_ ? "motif" : "glow");
+  OrnamentKey& key = ornamentKeyNow_;
+  key.id.assign(ornament->id);
+  key.motif.assign(ornament->motif);
+  key.c1.assign(ornament->c1);
+  key.c2.assign(ornament->c2);
+  key.glow.assign(ornament->glow);
+  key.x = x, key.y = y, key.size = s, key.scale = scale;
+  key.veil = veil_;
+  key.motifs = static_cast<bool>(motifPainter_);
   if (key != ornamentKey_) {
     const int size = static_cast<int>(std::ceil(2 * reach * scale)) + 2;
     ornamentPicture_ = host::Image(size, size);
@@ -373,7 +387,7 @@ void Scene::drawLockedPlot(Canvas& canvas, double x, double y, bool forSale, con
 
 const host::Image& Scene::progressTrack(double scale) {
   const double c = cell;
-  const std::string key = numberText(c) + "|" + numberText(scale);
+  const TrackKey key{c, scale};
   if (key != trackKey_) {
     trackKey_ = key;
     track_ = host::Image(static_cast<int>(std::ceil(0.64 * c * scale)), static_cast<int>(std::ceil(0.08 * c * scale)));

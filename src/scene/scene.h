@@ -2,6 +2,7 @@
 // The Scene: draws the whole garden once per frame and maps pointer positions to plots. It owns the
 // grid geometry, the floating texts and sparks, and three caches (background, art set, sprites),
 // each rebuilt only when its key changes.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -64,11 +65,22 @@ class Scene {
   // plots' marks, veiled like the rest of the frame. Redrawn only when one of them changes.
   const host::Image& stillPicture(const garden::Garden& garden, double W, double H, double scale, double u,
                                   int nextPlot, const std::string& priceText);
-  const std::string& stillKey() const { return stillKey_; }
+  // What the still picture is drawn from.
+  struct StillKey {
+    BackgroundKey background;
+    SpritesKey sprites;
+    int artSize = 0;
+    Veil veil;
+    std::array<char, garden::plotSlots> grounds{};  // locked, for sale, dry or wet soil
+    std::string priceText;                          // empty unless a plot is for sale
+    std::vector<std::string> decor;
+    bool operator==(const StillKey&) const = default;
+  };
+  const StillKey& stillKey() const { return stillKey_; }
 
   // The background image for the window and daylight, redrawn only when its key changes.
   const host::Image& background(double W, double H, double scale, double u);
-  const std::string& bgKey() const { return bgKey_; }
+  const BackgroundKey& bgKey() const { return bgKey_; }
 
   // The Scene sprites for the current cell, redrawn only when cell, scale or decoration size change.
   const SceneSprites& getSprites(double scale, double decorSize);
@@ -141,15 +153,27 @@ class Scene {
   MotifPainter motifPainter_;
   std::optional<ArtSet> art_;
   host::Image bg_;
-  std::string bgKey_;
+  BackgroundKey bgKey_, bgKeyNow_;
   std::optional<SceneSprites> sprites_;
   PopTextCache popTexts_;
+  struct TrackKey {
+    double cell = 0, scale = 0;
+    bool operator==(const TrackKey&) const = default;
+  };
   host::Image track_;
-  std::string trackKey_;
+  TrackKey trackKey_;
   host::Image still_;
-  std::string stillKey_;
+  StillKey stillKey_, stillKeyNow_;
+  // What the ornament's picture is drawn from.
+  struct OrnamentKey {
+    std::string id, motif, c1, c2, glow;
+    double x = 0, y = 0, size = 0, scale = 0;
+    Veil veil;
+    bool motifs = false;  // drawn with the motif painter
+    bool operator==(const OrnamentKey&) const = default;
+  };
   host::Image ornamentPicture_;
-  std::string ornamentKey_;
+  OrnamentKey ornamentKey_, ornamentKeyNow_;
   int ornamentTurn_ = 0;
   SwayCache swayCache_;
   Veil veil_;  // the night tint and the dimming of this frame, as one

@@ -23,13 +23,9 @@ Image logicalImage(double w, double h, double scale) {
 
 }  // namespace
 
-std::string spritesKey(double cell, double scale, double decorSize) {
-  return numberText(cell) + "|" + numberText(scale) + "|" + numberText(decorSize);
-}
-
 SceneSprites buildSceneSprites(double c, double scale, double p) {
   SceneSprites sprites;
-  sprites.key = spritesKey(c, scale, p);
+  sprites.key = {c, scale, p};
 
   sprites.glow = logicalImage(1.2 * c, 1.2 * c, scale);
   {

@@ -15,11 +15,22 @@ double daylight(const host::LocalTime& time) {
   return std::min(1.0, std::max(0.0, std::min(h - 5.5, 20.5 - h) / 1.5));
 }
 
-std::string backgroundKey(const BackgroundInputs& in) {
-  // "\x01" cannot be an item id read from JSON text as typed, so it marks "no look".
-  const std::string lookId = in.look ? in.look->id : std::string("\x01none");
-  return numberText(in.W) + "x" + numberText(in.H) + "x" + numberText(in.scale) + "|" +
-         numberText(roundHalfUp(10 * in.u)) + "|" + numberText(in.cell) + "|" + numberText(in.oy) + "|" + lookId;
+void fillBackgroundKey(const BackgroundInputs& in, BackgroundKey& key) {
+  key.W = in.W, key.H = in.H, key.scale = in.scale;
+  key.daylightTenth = roundHalfUp(10 * in.u);
+  key.cell = in.cell, key.oy = in.oy;
+  key.hasLook = in.look != nullptr;
+  if (in.look) {
+    key.lookId.assign(in.look->id);
+  } else {
+    key.lookId.clear();
+  }
+}
+
+BackgroundKey backgroundKey(const BackgroundInputs& in) {
+  BackgroundKey key;
+  fillBackgroundKey(in, key);
+  return key;
 }
 
 namespace {

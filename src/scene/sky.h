@@ -24,8 +24,17 @@ struct BackgroundInputs {
   const GardenLook* look = nullptr;
 };
 
-// Changes exactly with the size, scale, daylight tenth, cell, grid top and look.
-std::string backgroundKey(const BackgroundInputs& in);
+// What the background is drawn from, as far as it shows: the size, scale, daylight tenth, cell,
+// grid top and look (known by its id). Equal keys draw equal pictures.
+struct BackgroundKey {
+  double W = 0, H = 0, scale = 0, daylightTenth = 0, cell = 0, oy = 0;
+  bool hasLook = false;
+  std::string lookId;
+  bool operator==(const BackgroundKey&) const = default;
+};
+// Fills `key` from `in`, reusing the room its text already has.
+void fillBackgroundKey(const BackgroundInputs& in, BackgroundKey& key);
+BackgroundKey backgroundKey(const BackgroundInputs& in);
 
 // Draws the background into `image`, which must have round(W x scale) x round(H x scale) pixels.
 void drawBackground(host::Image& image, const BackgroundInputs& in);

@@ -59,12 +59,15 @@ void SwayCache::turn(Entry& entry, const PlantPose& pose) {
   if (roomy) {
     entry.image.clear();
   } else {
+    entry.canvas.reset();
     entry.image = host::Image(width + kSpare, height + kSpare);
+    entry.canvas = std::make_unique<host::Canvas>(entry.image);
   }
   entry.left = left, entry.top = top;
   entry.pose = pose;
   entry.picture = *pose.picture;
-  host::Canvas canvas(entry.image);
+  host::Canvas& canvas = *entry.canvas;
+  canvas.resetTransform();
   canvas.translate(pose.footX - left, pose.footY - top);
   canvas.rotate(pose.angle);
   blitTrimmed(canvas, *pose.sprite, *pose.picture, -pose.width / 2, -pose.footDepth, pose.width, pose.height);

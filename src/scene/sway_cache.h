@@ -4,6 +4,7 @@
 // each plot keeps its plant as last turned and turns it again only when some part of it would show
 // half a pixel away.
 #include <array>
+#include <memory>
 
 #include "garden/catalogue.h"
 #include "host/canvas.h"
@@ -44,7 +45,8 @@ class SwayCache {
     PlantPose pose;
     host::Image picture;  // holds the drawn picture, so its surface is not reused while cached
     host::Image image;
-    int left = 0, top = 0;  // device px of the image's top-left corner
+    std::unique_ptr<host::Canvas> canvas;  // drawing into `image`, kept while the image is
+    int left = 0, top = 0;                 // device px of the image's top-left corner
     int turn = 0;
   };
   bool fits(const Entry& entry, const PlantPose& pose) const;

@@ -59,7 +59,7 @@ TEST(SceneSprites, AreRebuiltOnlyWhenTheirKeyChanges) {
   SceneRig rig;
   rig.scene.layout(560, 900, 118, 92, 2);
   const SceneSprites& first = rig.scene.getSprites(2, 66);
-  EXPECT_EQ(first.key, "106|2|66");
+  EXPECT_EQ(first.key, (SpritesKey{106, 2, 66}));
   const unsigned char* glowPixels = first.glow.data();
   EXPECT_EQ(rig.scene.getSprites(2, 66).glow.data(), glowPixels);
   EXPECT_EQ(first.glow.width(), 255);  // ceil(127.2 x 2)
@@ -67,7 +67,7 @@ TEST(SceneSprites, AreRebuiltOnlyWhenTheirKeyChanges) {
   EXPECT_EQ(first.decor.at("bridge").width(), 172);  // ceil(85.8 x 2)
 
   const SceneSprites& smaller = rig.scene.getSprites(2, 60);
-  EXPECT_EQ(smaller.key, "106|2|60");
+  EXPECT_EQ(smaller.key, (SpritesKey{106, 2, 60}));
   EXPECT_EQ(smaller.decor.at("bridge").width(), 156);
 }
 

@@ -284,13 +284,13 @@ TEST(StillPicture, IsRedrawnOnlyWhenTheGroundChanges) {
   testing::plantAt(garden, 0, "sunpetal", 0.5);
   Frame frame;
   render(rig, garden, frame, 0.1, 1, 1);
-  const std::string first = rig.scene.stillKey();
+  const Scene::StillKey first = rig.scene.stillKey();
   render(rig, garden, frame, 0.1, 1, 1);
   testing::plantAt(garden, 0, "sunpetal", 0.9);  // growing is not the ground
   render(rig, garden, frame, 0.1, 1, 1);
   EXPECT_EQ(rig.scene.stillKey(), first);
 
-  std::vector<std::string> keys{first};
+  std::vector<Scene::StillKey> keys{first};
   auto changed = [&] {
     render(rig, garden, frame, 0.1, 1, 1);
     const bool fresh = std::find(keys.begin(), keys.end(), rig.scene.stillKey()) == keys.end();

@@ -53,7 +53,7 @@ BackgroundInputs baseInputs(const GardenLook* look) {
 TEST(BackgroundKey, ChangesWithEachOfItsInputs) {
   const GardenLook candy{"candy-garden", {127, 215, 255}, {255, 143, 200}, {108, 183, 217}};
   const GardenLook aurora{"aurora-garden", {1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
-  const std::string base = backgroundKey(baseInputs(nullptr));
+  const BackgroundKey base = backgroundKey(baseInputs(nullptr));
 
   auto changed = [&](auto edit) {
     BackgroundInputs in = baseInputs(nullptr);
