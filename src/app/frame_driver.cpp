@@ -9,7 +9,10 @@
 
 namespace sproutle::app {
 
-FrameDriver::FrameDriver(GameFlow& flow) : flow_(flow), lastFrameTime_(flow.platform().monotonicMs()) {}
+FrameDriver::FrameDriver(GameFlow& flow) : flow_(flow), lastFrameTime_(flow.platform().monotonicMs()) {
+  // Room for the region's rows before they are joined into a few bands: steady frames allocate nothing.
+  bands_.reserve(64);
+}
 
 FrameDriver::~FrameDriver() {
   if (listening_) flow_.platform().removeFrameListener(listener_);

@@ -115,15 +115,14 @@ TEST_F(SteadyFrames, InterfaceOfAMenuFrameAllocatesNothing) {
   EXPECT_EQ(interfaceAllocationsOver(*rig.flow, kFrames), 0);
 }
 
-// Whole frames, the garden's picture included. The scene still builds its picture cache keys as
-// text every frame (about four allocations a frame); these run once those keys are small structs.
-TEST_F(SteadyFrames, DISABLED_GardenFramesAllocateNothing) {
+// Whole frames, the garden's picture included.
+TEST_F(SteadyFrames, GardenFramesAllocateNothing) {
   inGarden();
   EXPECT_EQ(allocationsOver(rig, kFrames), 0);
   EXPECT_TRUE(rig.flow->garden().events.empty()) << "the frames were not steady";
 }
 
-TEST_F(SteadyFrames, DISABLED_MenuFramesAllocateNothing) {
+TEST_F(SteadyFrames, MenuFramesAllocateNothing) {
   onMenu();
   EXPECT_EQ(allocationsOver(rig, kFrames), 0);
 }
