@@ -12,26 +12,13 @@
 #include "garden/catalogue.h"
 #include "host/headless_platform.h"
 #include "host/memory_store.h"
+#include "full_garden.h"
 
 using namespace sproutle;
 
 namespace {
 
-// A garden with every plot owned and planted, four fairies, decorations and maxed perks.
-garden::Garden fullGarden() {
-  garden::Garden g(2024);
-  g.s.level = 20;
-  g.s.coins = 1e9;
-  for (int i = 0; i < garden::plotSlots; ++i) g.s.plots[i] = garden::Plot{};
-  for (const auto& u : garden::upgrades) g.s.perks.push_back({std::string(u.id), u.max});
-  for (const auto& d : garden::decorations) g.s.decor.push_back(std::string(d.id));
-  for (int i = 0; i < garden::plotSlots; ++i) {
-    g.plant(i, garden::plants[i % garden::plants.size()].id);
-    g.s.plots[i]->grown = garden::plants[i % garden::plants.size()].grow * (i % 3) / 2;
-  }
-  g.events.clear();
-  return g;
-}
+using bench::fullGarden;
 
 struct Rig {
   // New Year's first day (its confetti falls); the daily gift was taken, so no panel opens by itself.

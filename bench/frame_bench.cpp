@@ -12,6 +12,7 @@
 #include "garden/catalogue.h"
 #include "host/headless_platform.h"
 #include "host/memory_store.h"
+#include "full_garden.h"
 
 using namespace sproutle;
 
@@ -20,20 +21,7 @@ namespace {
 constexpr double kNoonMs = 1767268800000;     // 2026-01-01 12:00 UTC
 constexpr double kEveningMs = 1767297600000;  // 2026-01-01 20:00 UTC: night tint and fireflies
 
-garden::Garden fullGarden() {
-  garden::Garden g(2024);
-  g.s.level = 20;
-  g.s.coins = 1e9;
-  for (int i = 0; i < garden::plotSlots; ++i) g.s.plots[i] = garden::Plot{};
-  for (const auto& u : garden::upgrades) g.s.perks.push_back({std::string(u.id), u.max});
-  for (const auto& d : garden::decorations) g.s.decor.push_back(std::string(d.id));
-  for (int i = 0; i < garden::plotSlots; ++i) {
-    g.plant(i, garden::plants[i % garden::plants.size()].id);
-    g.s.plots[i]->grown = garden::plants[i % garden::plants.size()].grow * (i % 3) / 2;
-  }
-  g.events.clear();
-  return g;
-}
+using bench::fullGarden;
 
 struct Rig {
   Rig(double width, double height, double wallMs)
