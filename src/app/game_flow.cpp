@@ -226,6 +226,9 @@ void GameFlow::gift() {
 void GameFlow::resetAll() { useGarden(garden::Garden(seedFromClock())); }
 
 void GameFlow::useGarden(const garden::Garden& replacement) {
+  // The menu shows the new garden, so the player is no longer in the old one.
+  inGarden_ = false;
+  sound_.stopMusic();
   garden_ = replacement;
   ui_->setGarden(garden_);
   save();

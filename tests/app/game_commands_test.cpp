@@ -76,6 +76,20 @@ TEST_F(Driven, DeveloperHandleMembers) {
   EXPECT_TRUE(rig.flow->noSave());
 }
 
+TEST_F(Driven, UseGardenInTheGardenShowsTheMenuAndLeavesTheGarden) {
+  startGame(true);
+  ask(R"({"cmd":"advance","ms":2000})");
+  ask(R"({"cmd":"click","action":"enter"})");
+  ASSERT_EQ(ask(R"({"cmd":"state"})")["mode"], "garden");
+  ask(R"({"cmd":"dev","member":"useGarden","args":[7]})");
+  const Json state = ask(R"({"cmd":"state"})");
+  EXPECT_EQ(state["mode"], "menu");
+  EXPECT_EQ(state["overlay"], "menu");
+  EXPECT_EQ(ask(R"({"cmd":"dev","member":"inGarden"})")["value"], false);
+  EXPECT_EQ(ask(R"({"cmd":"click","action":"enter"})")["ok"], true);
+  EXPECT_EQ(ask(R"({"cmd":"state"})")["mode"], "garden");
+}
+
 TEST_F(Driven, UseGardenRefusesSeedsThatDoNotFitThirtyTwoBits) {
   startGame(true);
   const Json before = ask(R"({"cmd":"dev","member":"garden"})")["value"];
