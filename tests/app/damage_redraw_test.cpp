@@ -2,6 +2,7 @@
 // whole: a second game, given the same garden, input and moments, draws every frame whole, and the
 // two are compared pixel for pixel over a minute of play.
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 #include <cstring>
 #include <functional>
@@ -84,7 +85,7 @@ class DamageRedraw : public ::testing::Test {
       const std::string difference =
           firstDifference(partial.rig.platform->lastFrame(), whole.rig.platform->lastFrame());
       if (!difference.empty()) {
-        const std::string out = std::string(SPROUTLE_TEST_OUT) + "/damage-";
+        const std::string out = sproutle::test_paths::outDir() + "/damage-";
         partial.rig.platform->lastFrame().writePng(out + "partial.png");
         whole.rig.platform->lastFrame().writePng(out + "whole.png");
         ADD_FAILURE() << what << ", frame " << frames << ": " << difference;

@@ -1,6 +1,7 @@
 // The season effects overlay inside the whole game: its layer, the window events it follows, the
 // automation's `fx` state and developer member, and pictures of it over the garden.
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 #include <filesystem>
 #include <string>
@@ -119,7 +120,7 @@ TEST_F(EffectsInGame, ScreenshotsOverTheGarden) {
       {"sunbeams", {"#ffbf3c", "#7a3a12", "#fff6dc", "#2ec4c4", "#fff1a8"}, false},
       {"bats", {"#ff7a1a", "#1c0f2e", "#ffe9d6", "#8a3cff", "#ffb347"}, true},
   };
-  const std::filesystem::path folder = std::filesystem::path(SPROUTLE_TEST_OUT) / "app";
+  const std::filesystem::path folder = std::filesystem::path(sproutle::test_paths::outDir()) / "app";
   std::filesystem::create_directories(folder);
   for (const Shot& shot : shots) {
     host::HeadlessOptions options;

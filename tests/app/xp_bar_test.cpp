@@ -1,6 +1,7 @@
 // The XP bar after a level-up that lands on exactly 0 XP (the first level-up of every new game:
 // 13 Moonbell harvests give the 26 XP of level 1) shows an empty fill, as a new garden's bar does.
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,9 +82,9 @@ TEST(XpBar, EmptiesWhenALevelUpLandsOnZero) {
   ASSERT_GT(area.w, 0);
   ASSERT_NEAR(area.x, emptyArea.x, 0.5);
   area.w = std::min(area.w, emptyArea.w) - 16;
-  std::filesystem::create_directories(SPROUTLE_TEST_OUT);
-  played.platform->lastFrame().writePng(std::string(SPROUTLE_TEST_OUT) + "/xp_bar_after_level_up.png");
-  fresh.platform->lastFrame().writePng(std::string(SPROUTLE_TEST_OUT) + "/xp_bar_new_garden.png");
+  std::filesystem::create_directories(sproutle::test_paths::outDir());
+  played.platform->lastFrame().writePng(sproutle::test_paths::outDir() + "/xp_bar_after_level_up.png");
+  fresh.platform->lastFrame().writePng(sproutle::test_paths::outDir() + "/xp_bar_new_garden.png");
   EXPECT_LT(largestDifference(played.platform->lastFrame(), fresh.platform->lastFrame(), area), 0.02);
 }
 

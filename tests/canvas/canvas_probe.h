@@ -1,6 +1,7 @@
 #pragma once
 // Pixel probes for drawing tests.
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 #include <cmath>
 #include <string>
@@ -38,7 +39,7 @@ inline ::testing::AssertionResult empty(const Image& image, int x, int y) {
   return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") has opacity " << a;
 }
 
-inline std::string outPath(const std::string& name) { return std::string(SPROUTLE_TEST_OUT) + "/" + name; }
+inline std::string outPath(const std::string& name) { return sproutle::test_paths::outDir() + "/" + name; }
 
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kGreen{0, 1, 0, 1};

@@ -1,4 +1,5 @@
 #include "app/automation.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST_F(AutomationTest, ScreenshotWritesThePresentedFrame) {
   platform.resize(560, 900, 2);
   host::Image frame(1120, 1800);
   platform.present(frame);
-  std::string path = std::string(SPROUTLE_TEST_OUT) + "/automation-screenshot.png";
+  std::string path = sproutle::test_paths::outDir() + "/automation-screenshot.png";
   std::filesystem::remove(path);
   EXPECT_EQ(driver.answer(R"({"cmd":"screenshot","path":")" + path + "\"}"), R"({"ok":true})");
   EXPECT_TRUE(std::filesystem::exists(path));

@@ -1,4 +1,5 @@
 #include "host/headless_platform.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +187,7 @@ TEST_F(HeadlessTest, RandomIsRepeatablePerSeedAndInRange) {
 }
 
 TEST_F(HeadlessTest, ScreenshotWritesTheLastPresentedFrame) {
-  std::string path = std::string(SPROUTLE_TEST_OUT) + "/headless-screenshot.png";
+  std::string path = sproutle::test_paths::outDir() + "/headless-screenshot.png";
   EXPECT_FALSE(platform.writeScreenshot(path).empty());
   Image frame(1120, 1800);
   Canvas canvas(frame);

@@ -1,4 +1,5 @@
 #include "host/program_icon.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ namespace {
 
 TEST(ProgramIcon, ASproutOnADarkTileWithClearCorners) {
   Image icon = drawProgramIcon(256);
-  icon.writePng(std::string(SPROUTLE_TEST_OUT) + "/program-icon.png");
+  icon.writePng(sproutle::test_paths::outDir() + "/program-icon.png");
   ASSERT_EQ(icon.width(), 256);
   EXPECT_EQ(icon.pixel(0, 0).a, 0);      // rounded corner
   EXPECT_EQ(icon.pixel(128, 10).a, 1);   // the tile itself

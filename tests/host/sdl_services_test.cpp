@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 #include <SDL.h>
 
@@ -54,7 +55,7 @@ struct RampSource : AudioSource {
 };
 
 TEST(SdlAudioOutput, PlaysTheSourceAndCountsTimeInHandedFrames) {
-  std::string file = std::string(SPROUTLE_TEST_OUT) + "/audio-disk.raw";
+  std::string file = sproutle::test_paths::outDir() + "/audio-disk.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   RampSource source;

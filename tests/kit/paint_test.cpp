@@ -1,4 +1,5 @@
 #include "kit/paint.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -204,8 +205,8 @@ TEST(Paint, SamplePanelPng) {
   host::Canvas canvas(image);
   canvas.scale(2, 2);
   paint(panel, canvas);
-  std::filesystem::create_directories(SPROUTLE_TEST_OUT);
-  EXPECT_TRUE(image.writePng(std::string(SPROUTLE_TEST_OUT) + "/kit_sample_panel.png"));
+  std::filesystem::create_directories(sproutle::test_paths::outDir());
+  EXPECT_TRUE(image.writePng(sproutle::test_paths::outDir() + "/kit_sample_panel.png"));
 }
 
 }  // namespace

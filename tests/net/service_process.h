@@ -1,6 +1,7 @@
 #pragma once
 // The local HTTPS test service as a child process, with certificates made for it at test time.
 #include <signal.h>
+#include "test_paths.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +22,8 @@ namespace sproutle::testing {
 // Certificates for 127.0.0.1, made once per test program: ca.pem, other-ca.pem, server.pem, server.key.
 inline std::filesystem::path testCertificates() {
   static const std::filesystem::path dir = [] {
-    std::filesystem::path out = std::filesystem::path(SPROUTLE_TEST_OUT) / ("certs-" + std::to_string(getpid()));
-    const std::string command = std::string("bash ") + SPROUTLE_MAKE_CERTS + " " + out.string();
+    std::filesystem::path out = std::filesystem::path(test_paths::outDir()) / ("certs-" + std::to_string(getpid()));
+    const std::string command = std::string("bash ") + test_paths::makeCertsScript() + " " + out.string();
     if (std::system(command.c_str()) != 0) throw std::runtime_error("could not make certificates");
     return out;
   }();
@@ -33,7 +34,7 @@ class ServiceProcess {
  public:
   explicit ServiceProcess(std::vector<std::string> extra = {}) {
     const auto certs = testCertificates();
-    std::vector<std::string> args = {SPROUTLE_TEST_SERVICE, "--cert", (certs / "server.pem").string(), "--key",
+    std::vector<std::string> args = {test_paths::serviceProgram(), "--cert", (certs / "server.pem").string(), "--key",
                                      (certs / "server.key").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     int out[2];

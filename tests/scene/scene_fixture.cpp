@@ -1,4 +1,5 @@
 #include "scene/scene_fixture.h"
+#include "test_paths.h"
 
 #include <filesystem>
 
@@ -18,7 +19,7 @@ garden::Garden fullGarden() {
 }
 
 std::string outPath(const std::string& name) {
-  std::filesystem::path folder = SPROUTLE_TEST_OUT;
+  std::filesystem::path folder = sproutle::test_paths::outDir();
   std::filesystem::create_directories(folder / "scene");
   return (folder / "scene" / name).string();
 }

@@ -2,6 +2,7 @@
 // start size and a large window, drawn at scale 2, written to the test output folder for a person
 // to look at beside the look table.
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 #include <filesystem>
 #include <functional>
@@ -105,7 +106,7 @@ class PanelsScreenshot : public ::testing::TestWithParam<std::pair<double, doubl
 TEST_P(PanelsScreenshot, WritesEveryPanelAndTab) {
   const auto [width, height] = GetParam();
   constexpr double kScale = 2;
-  const std::filesystem::path out = std::filesystem::path(SPROUTLE_TEST_OUT) / "services";
+  const std::filesystem::path out = std::filesystem::path(sproutle::test_paths::outDir()) / "services";
   std::filesystem::create_directories(out);
   for (const Shot& shot : shots()) {
     ViewFixture f;

@@ -1,5 +1,6 @@
 // The sound engine on an offline output whose clock moves with the test's timers.
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 #include <deque>
 #include <random>
@@ -164,7 +165,7 @@ TEST_F(EngineTest, EachEffectsVoicesStartOnTimeAtTheirPitches) {
     }
     EXPECT_TRUE(silent(played + 0.6, played + 0.7)) << sfxName(c.sfx);
   }
-  testing::writeWav(SPROUTLE_TEST_OUT "/sound-effects.wav", output.recorded());
+  testing::writeWav(sproutle::test_paths::outDir() + "/sound-effects.wav", output.recorded());
 }
 
 TEST(Effects, OnlyPlantAndWaterCarryNoiseBursts) {
@@ -250,7 +251,7 @@ TEST_F(EngineTest, MusicPlaysTheBassAndArpeggioOnTheAudioClock) {
   // Both voices go through the music bus: 0.22 of their peaks, then the master's 0.8.
   EXPECT_NEAR(testing::peakAbs(s, 0.1, 0.1 + kStep), 0.8 * 0.22 * (0.5 + 0.16), 0.02);
   run(10.0);  // the whole 12.6 s loop, for a person to listen to
-  testing::writeWav(SPROUTLE_TEST_OUT "/sound-music.wav", output.recorded());
+  testing::writeWav(sproutle::test_paths::outDir() + "/sound-music.wav", output.recorded());
 }
 
 TEST_F(EngineTest, LateSchedulerTimerStillPlacesEveryDueStep) {

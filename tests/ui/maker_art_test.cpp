@@ -1,5 +1,6 @@
 // The maker's mark and logo: drawn at their aspect, with ink where the shapes are.
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 #include <filesystem>
 
@@ -25,7 +26,7 @@ TEST(MakerArt, TheLogoKeepsItsAspectAndFillsBothHalves) {
   EXPECT_EQ(logo.height(), 123);  // 680 × 143.3 / 790.7, rounded
   EXPECT_GT(inkShare(logo, 0, logo.width() / 3), 0.1) << "the mark on the left";
   EXPECT_GT(inkShare(logo, logo.width() / 2, logo.width()), 0.1) << "the word on the right";
-  const std::filesystem::path out = std::filesystem::path(SPROUTLE_TEST_OUT) / "ui";
+  const std::filesystem::path out = std::filesystem::path(sproutle::test_paths::outDir()) / "ui";
   std::filesystem::create_directories(out);
   logo.writePng((out / "maker-logo.png").string());
   makerMarkImage(8).writePng((out / "maker-mark.png").string());

@@ -1,6 +1,7 @@
 // Pictures of every screen, sheet and tab at the start size and the smallest window, over the real
 // garden scene, written to the test output folder for a person to look at.
 #include <filesystem>
+#include "test_paths.h"
 
 #include "scene/scene.h"
 #include "ui_fixture.h"
@@ -47,7 +48,7 @@ void writeShot(UiWorld& world, const std::string& name, bool menuMode) {
     canvas.fillRect(0, 0, w, h);
   }
   world.layers.compose(canvas);
-  const std::filesystem::path out = std::filesystem::path(SPROUTLE_TEST_OUT) / "ui";
+  const std::filesystem::path out = std::filesystem::path(sproutle::test_paths::outDir()) / "ui";
   std::filesystem::create_directories(out);
   const std::string file = (out / (name + "-" + std::to_string(static_cast<int>(w)) + "x" +
                                    std::to_string(static_cast<int>(h)) + ".png"))

@@ -1,5 +1,6 @@
 // The updater against the local HTTPS test service, over real TLS.
 #include <gtest/gtest.h>
+#include "test_paths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,7 +42,7 @@ class ServiceCheck : public ::testing::Test {
   Mailbox mailbox;
   std::unique_ptr<host::CurlHttpClient> http;
   InlineWork work;
-  RecordedInstallerHandoff handoff{SPROUTLE_TEST_OUT};
+  RecordedInstallerHandoff handoff{sproutle::test_paths::outDir()};
 };
 
 TEST_F(ServiceCheck, WithoutAnUpdateRouteTheCheckFailsWith404) {

@@ -3,6 +3,7 @@
 // signatures made with the real minisign tool, a tiny NSIS setup program made with makensis, and
 // zip archives with whatever entry names a test needs.
 #include <gtest/gtest.h>
+#include "test_paths.h"
 #include <sodium.h>
 #include <zip.h>
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 
 // A fresh, empty folder under the test output folder.
 inline fs::path freshFolder(const std::string& name) {
-  fs::path folder = fs::path(SPROUTLE_TEST_OUT) / "update" / name;
+  fs::path folder = fs::path(sproutle::test_paths::outDir()) / "update" / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
