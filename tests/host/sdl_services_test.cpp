@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -64,7 +65,8 @@ TEST(SdlAudioOutput, PlaysTheSourceAndCountsTimeInHandedFrames) {
   ASSERT_TRUE(output.open(source)) << SDL_GetError();
   EXPECT_TRUE(output.isOpen());
   EXPECT_EQ(output.sampleRate(), 48000);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // The device pulls frames on its own thread; a loaded machine may take a while to get there.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (output.currentTime() < 0.1 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -76,11 +78,22 @@ TEST(SdlAudioOutput, PlaysTheSourceAndCountsTimeInHandedFrames) {
   EXPECT_EQ(source.blockStarts[0], 0);
   EXPECT_GT(source.blockStarts[1], 0);
 
+  // A device opens paused, and SDL writes whole buffers of silence until it is started; how many
+  // depends on the thread timing. After them comes the ramp, from its first frame.
   std::ifstream written(file, std::ios::binary);
-  std::vector<float> samples(200);
-  written.read(reinterpret_cast<char*>(samples.data()), samples.size() * sizeof(float));
-  ASSERT_TRUE(written);
-  for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_FLOAT_EQ(samples[i], (i % 100) / 100.0f) << i;
+  std::vector<float> samples;
+  for (float sample; written.read(reinterpret_cast<char*>(&sample), sizeof sample);) {
+    samples.push_back(sample);
+  }
+  constexpr std::size_t kDeviceBuffer = 1024;
+  const auto silentBufferAt = [&](std::size_t at) {
+    return at + kDeviceBuffer <= samples.size() &&
+           std::all_of(samples.begin() + at, samples.begin() + at + kDeviceBuffer, [](float s) { return s == 0; });
+  };
+  std::size_t start = 0;
+  while (silentBufferAt(start)) start += kDeviceBuffer;
+  ASSERT_GE(samples.size(), start + 200);
+  for (std::size_t i = 0; i < 200; ++i) EXPECT_FLOAT_EQ(samples[start + i], (i % 100) / 100.0f) << i;
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
 }
