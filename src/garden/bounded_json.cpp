@@ -1,6 +1,9 @@
 #include "garden/bounded_json.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "garden/json_skim.h"
 
 namespace sproutle::garden {
 
@@ -130,13 +133,26 @@ class BoundedBuilder : public nlohmann::json_sax<Json> {
   std::size_t droppedDepth_ = 0;
 };
 
+// The most entries any list of the shape keeps.
+std::size_t mostEntriesKept(const JsonShape* shape) {
+  if (!shape) return 0;
+  std::size_t most = shape->kind == JsonShape::Kind::list ? shape->maxEntries : 0;
+  most = std::max(most, mostEntriesKept(shape->entries));
+  for (const JsonField& field : shape->fields) most = std::max(most, mostEntriesKept(field.shape));
+  return most;
+}
+
 }  // namespace
 
 nlohmann::ordered_json parseBounded(std::string_view text, const JsonShape& shape) {
   // The parser would take a NUL byte for the end of the text and ignore what follows it.
   if (text.find('\0') != std::string_view::npos) return Json(Json::value_t::discarded);
+  // A quick first pass checks the text and cuts its long lists and texts, so that a hostile text
+  // reaches the parser with no more than the record can keep.
+  const SkimmedJson skimmed = skimJson(text, mostEntriesKept(&shape), maxTextBytes);
+  if (!skimmed.valid) return Json(Json::value_t::discarded);
   BoundedBuilder builder(shape);
-  const bool ok = Json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, true, false);
+  const bool ok = Json::sax_parse(skimmed.text(text), &builder, nlohmann::detail::input_format_t::json, true, false);
   if (!ok || builder.failed) return Json(Json::value_t::discarded);
   return std::move(builder.result);
 }

@@ -6,13 +6,24 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "app/save_record.h"
 #include "garden/bot.h"
+#include "garden/json_skim.h"
 
 using namespace sproutle;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto record = app::parseSaveRecord(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (text.find('\0') == std::string_view::npos) {
+    // The loader's quick first pass accepts exactly what the JSON reader accepts, and what it cuts
+    // is JSON still (small bounds here, so that it cuts often).
+    const garden::SkimmedJson skimmed = garden::skimJson(text, 2, 8);
+    if (skimmed.valid != nlohmann::json::accept(text)) std::abort();
+    if (skimmed.wasCut && !nlohmann::json::accept(skimmed.cutText)) std::abort();
+  }
+  const auto record = app::parseSaveRecord(text);
   if (!record) return 0;
   garden::Garden g(record->garden);
   for (int second = 0; second < 60; ++second) g.tick(1);
