@@ -1,6 +1,9 @@
 #include "garden/json_skim.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -44,15 +47,16 @@ bool overflowsWhenRead(std::string_view number) {
 class Skimmer {
  public:
   Skimmer(std::string_view text, std::size_t keptEntries, std::size_t keptTextBytes)
-      : p_(reinterpret_cast<const Byte*>(text.data())),
-        end_(p_ + text.size()),
-        copiedTo_(p_),
+      : start_(reinterpret_cast<const Byte*>(text.data())),
+        end_(start_ + text.size()),
+        copiedTo_(start_),
         keptEntries_(keptEntries <= mostEntriesCounted ? keptEntries : noListCut),
         keptTextBytes_(keptTextBytes) {}
 
   SkimmedJson run() {
     SkimmedJson skimmed;
-    skimmed.valid = skipByteOrderMark() && document();
+    const Byte* at = start_;
+    skimmed.valid = skipByteOrderMark(at) && document(at);
     if (skimmed.valid && cut_) {
       out_.append(reinterpret_cast<const char*>(copiedTo_), end_ - copiedTo_);
       skimmed.wasCut = true;
@@ -68,102 +72,102 @@ class Skimmer {
   static constexpr Byte listLevel = 1;
   static constexpr std::size_t mostEntriesCounted = 250;
 
-  bool skipByteOrderMark() {
-    if (p_ == end_ || *p_ != 0xEF) return true;
-    if (end_ - p_ < 3 || p_[1] != 0xBB || p_[2] != 0xBF) return false;
-    p_ += 3;
+  bool skipByteOrderMark(const Byte*& at) {
+    if (at == end_ || *at != 0xEF) return true;
+    if (end_ - at < 3 || at[1] != 0xBB || at[2] != 0xBF) return false;
+    at += 3;
     return true;
   }
 
-  void skipSpace() {
-    while (p_ != end_ && isSpace(*p_)) ++p_;
+  void skipSpace(const Byte*& at) {
+    while (at != end_ && isSpace(*at)) ++at;
   }
 
   bool cutting() const { return cutDepth_ != 0; }
 
   // One value, its containers walked with an explicit stack so that nesting depth costs no stack.
-  bool document() {
+  bool document(const Byte* at) {
     std::vector<Byte> open;
   value:
-    skipSpace();
-    if (p_ == end_) return false;
-    switch (*p_) {
+    skipSpace(at);
+    if (at == end_) return false;
+    switch (*at) {
       case '{':
-        ++p_;
+        ++at;
         open.push_back(objectLevel);
-        skipSpace();
-        if (p_ != end_ && *p_ == '}') {
-          ++p_;
+        skipSpace(at);
+        if (at != end_ && *at == '}') {
+          ++at;
           open.pop_back();
           goto after;
         }
         goto key;
       case '[':
-        ++p_;
+        ++at;
         open.push_back(listLevel);
-        skipSpace();
-        if (p_ != end_ && *p_ == ']') {
-          ++p_;
+        skipSpace(at);
+        if (at != end_ && *at == ']') {
+          ++at;
           open.pop_back();
           goto after;
         }
-        if (keptEntries_ == 0 && !cutting()) startCut(open.size());
+        if (keptEntries_ == 0 && !cutting()) startCut(at, open.size());
         goto value;
       case '"':
-        if (!text()) return false;
+        if (!text(at)) return false;
         goto after;
       case 't':
-        if (!literal("true")) return false;
+        if (!literal(at, "true")) return false;
         goto after;
       case 'f':
-        if (!literal("false")) return false;
+        if (!literal(at, "false")) return false;
         goto after;
       case 'n':
-        if (!literal("null")) return false;
+        if (!literal(at, "null")) return false;
         goto after;
       default:
-        if (!number()) return false;
+        if (!number(at)) return false;
         goto after;
     }
   key:
-    if (p_ == end_ || *p_ != '"' || !text()) return false;
-    skipSpace();
-    if (p_ == end_ || *p_ != ':') return false;
-    ++p_;
+    if (at == end_ || *at != '"' || !text(at)) return false;
+    skipSpace(at);
+    if (at == end_ || *at != ':') return false;
+    ++at;
     goto value;
   after:
-    skipSpace();
-    if (open.empty()) return p_ == end_;
-    if (p_ == end_) return false;
+    skipSpace(at);
+    if (open.empty()) return at == end_;
+    if (at == end_) return false;
     if (open.back() != objectLevel) {
-      if (*p_ == ',') {
+      if (*at == ',') {
         if (open.back() < 255) ++open.back();
-        if (open.back() == listLevel + keptEntries_ && !cutting()) startCut(open.size());
-        ++p_;
+        if (open.back() == listLevel + keptEntries_ && !cutting()) startCut(at, open.size());
+        ++at;
         goto value;
       }
-      if (*p_ != ']') return false;
-      if (cutDepth_ == open.size()) endCut();
+      if (*at != ']') return false;
+      if (cutDepth_ == open.size()) endCut(at);
     } else {
-      if (*p_ == ',') {
-        ++p_;
-        skipSpace();
+      if (*at == ',') {
+        ++at;
+        skipSpace(at);
         goto key;
       }
-      if (*p_ != '}') return false;
+      if (*at != '}') return false;
     }
-    ++p_;
+    ++at;
     open.pop_back();
     goto after;
   }
 
   // Entries from here to the list's closing bracket are cut.
-  void startCut(std::size_t depth) {
+  void startCut(const Byte* at, std::size_t depth) {
     cutDepth_ = depth;
-    cutFrom_ = p_;
+    cutFrom_ = at;
   }
-  void endCut() {
-    replace(cutFrom_, p_, {});
+  void endCut(const Byte* at) {
+    replace(cutFrom_, at, {});
     cutDepth_ = 0;
   }
   void replace(const Byte* from, const Byte* to, std::string_view with) {
@@ -173,40 +177,41 @@ class Skimmer {
     copiedTo_ = to;
   }
 
-  bool literal(std::string_view word) {
-    if (static_cast<std::size_t>(end_ - p_) < word.size() ||
-        std::string_view(reinterpret_cast<const char*>(p_), word.size()) != word)
+  // The steps below run for every token, so they are made part of the loop itself.
+  [[gnu::always_inline]] bool literal(const Byte*& at, std::string_view word) {
+    if (static_cast<std::size_t>(end_ - at) < word.size() ||
+        std::string_view(reinterpret_cast<const char*>(at), word.size()) != word)
       return false;
-    p_ += word.size();
+    at += word.size();
     return true;
   }
 
-  bool number() {
-    const Byte* start = p_;
-    if (*p_ == '-') ++p_;
-    if (p_ == end_) return false;
-    if (*p_ == '0') {
-      ++p_;
-    } else if (isDigit(*p_)) {
-      while (p_ != end_ && isDigit(*p_)) ++p_;
+  [[gnu::always_inline]] bool number(const Byte*& at) {
+    const Byte* start = at;
+    if (*at == '-') ++at;
+    if (at == end_) return false;
+    if (*at == '0') {
+      ++at;
+    } else if (isDigit(*at)) {
+      while (at != end_ && isDigit(*at)) ++at;
     } else {
       return false;
     }
     bool whole = true;
-    if (p_ != end_ && *p_ == '.') {
+    if (at != end_ && *at == '.') {
       whole = false;
-      ++p_;
-      if (p_ == end_ || !isDigit(*p_)) return false;
-      while (p_ != end_ && isDigit(*p_)) ++p_;
+      ++at;
+      if (at == end_ || !isDigit(*at)) return false;
+      while (at != end_ && isDigit(*at)) ++at;
     }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+    if (at != end_ && (*at == 'e' || *at == 'E')) {
       whole = false;
-      ++p_;
-      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      if (p_ == end_ || !isDigit(*p_)) return false;
-      while (p_ != end_ && isDigit(*p_)) ++p_;
+      ++at;
+      if (at != end_ && (*at == '+' || *at == '-')) ++at;
+      if (at == end_ || !isDigit(*at)) return false;
+      while (at != end_ && isDigit(*at)) ++at;
     }
-    const std::string_view token(reinterpret_cast<const char*>(start), p_ - start);
+    const std::string_view token(reinterpret_cast<const char*>(start), at - start);
     // A whole number of up to 300 digits is far below the largest double.
     if (whole && token.size() <= 301) return true;
     if (!whole) {
@@ -216,38 +221,59 @@ class Skimmer {
     return !overflowsWhenRead(token);
   }
 
-  // A quoted text (p_ at its opening quote), checked byte by byte: escapes, surrogate pairs and
+  // A quoted text (`at` at its opening quote), checked byte by byte: escapes, surrogate pairs and
   // UTF-8 as the reader checks them. Counts the bytes it reads as, to cut over-long ones.
-  bool text() {
-    const Byte* start = p_++;
+  [[gnu::always_inline]] bool text(const Byte*& at) {
+    const Byte* start = at++;
     std::size_t bytes = 0;
     for (;;) {
-      const Byte* run = p_;
-      while (p_ != end_ && plainTextBytes[*p_]) ++p_;
-      bytes += p_ - run;
-      if (p_ == end_) return false;
-      const Byte c = *p_;
+      const Byte* run = at;
+      skipPlainText(at);
+      bytes += at - run;
+      if (at == end_) return false;
+      const Byte c = *at;
       if (c == '"') break;
       if (c == '\\') {
-        const int read = escape();
+        const int read = escape(at);
         if (read == 0) return false;
         bytes += read;
       } else if (c < 0x20) {
         return false;
       } else {
-        const int length = utf8Length();
+        const int length = utf8Length(at);
         if (length == 0) return false;
-        p_ += length;
+        at += length;
         bytes += length;
       }
     }
-    ++p_;
+    ++at;
     if (bytes > keptTextBytes_ && !cutting()) {
       std::string standIn(keptTextBytes_ + 3, 'x');
       standIn.front() = standIn.back() = '"';
-      replace(start, p_, standIn);
+      replace(start, at, standIn);
     }
     return true;
+  }
+
+  // Moves at past bytes that stand for themselves, eight at a time while it can.
+  void skipPlainText(const Byte*& at) {
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    while (end_ - at >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, at, 8);
+      const std::uint64_t quote = word ^ (ones * '"'), backslash = word ^ (ones * '\\');
+      // A byte's high bit in `special` is set when the byte is a quote, a backslash, below 0x20 or
+      // 0x80 and above (each test is exact for bytes below 0x80; those above are caught by `word`).
+      const std::uint64_t special =
+          ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) | ((word - ones * 0x20) & ~word) | word;
+      const std::uint64_t found = special & highs;
+      if (found) {
+        at += std::countr_zero(found) / 8;
+        return;
+      }
+      at += 8;
+    }
+    while (at != end_ && plainTextBytes[*at]) ++at;
   }
 
   int hex4(const Byte* at) const {
@@ -261,34 +287,34 @@ class Skimmer {
     return value;
   }
 
-  // An escape (p_ at its backslash): the bytes it reads as, or 0 when it is invalid.
-  int escape() {
-    if (end_ - p_ < 2) return 0;
-    switch (p_[1]) {
+  // An escape (`at` at its backslash): the bytes it reads as, or 0 when it is invalid.
+  int escape(const Byte*& at) {
+    if (end_ - at < 2) return 0;
+    switch (at[1]) {
       case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
-        p_ += 2;
+        at += 2;
         return 1;
       case 'u': break;
       default: return 0;
     }
-    const int unit = hex4(p_ + 2);
+    const int unit = hex4(at + 2);
     if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return 0;
     if (unit >= 0xD800 && unit <= 0xDBFF) {
-      if (end_ - p_ < 12 || p_[6] != '\\' || p_[7] != 'u') return 0;
-      const int low = hex4(p_ + 8);
+      if (end_ - at < 12 || at[6] != '\\' || at[7] != 'u') return 0;
+      const int low = hex4(at + 8);
       if (low < 0xDC00 || low > 0xDFFF) return 0;
-      p_ += 12;
+      at += 12;
       return 4;
     }
-    p_ += 6;
+    at += 6;
     return unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
   }
 
-  // The length of the UTF-8 sequence at p_ (a byte of 0x80 or more), or 0 when it is invalid.
-  int utf8Length() const {
-    const std::ptrdiff_t left = end_ - p_;
-    const Byte c = p_[0];
-    auto follows = [&](int i, Byte low = 0x80, Byte high = 0xBF) { return i < left && inRange(p_[i], low, high); };
+  // The length of the UTF-8 sequence at `at` (a byte of 0x80 or more), or 0 when it is invalid.
+  int utf8Length(const Byte* at) const {
+    const std::ptrdiff_t left = end_ - at;
+    const Byte c = at[0];
+    auto follows = [&](int i, Byte low = 0x80, Byte high = 0xBF) { return i < left && inRange(at[i], low, high); };
     if (inRange(c, 0xC2, 0xDF)) return follows(1) ? 2 : 0;
     if (c == 0xE0) return follows(1, 0xA0) && follows(2) ? 3 : 0;
     if (inRange(c, 0xE1, 0xEC) || c == 0xEE || c == 0xEF) return follows(1) && follows(2) ? 3 : 0;
@@ -301,7 +327,7 @@ class Skimmer {
 
   static constexpr std::size_t noListCut = 1000;
 
-  const Byte* p_;
+  const Byte* start_;
   const Byte* end_;
   const Byte* copiedTo_;
   const Byte* cutFrom_ = nullptr;

@@ -35,6 +35,16 @@ TEST(JsonSkim, AcceptsExactlyWhatTheReaderAccepts) {
   }
 }
 
+TEST(JsonSkim, EveryByteAtEveryPlaceOfATextIsJudgedAsTheReaderJudgesIt) {
+  for (int byte = 1; byte < 256; ++byte) {
+    for (std::size_t place = 0; place < 20; ++place) {
+      std::string text = "[\"abcdefghijklmnopqrst\"]";
+      text[2 + place] = static_cast<char>(byte);
+      EXPECT_EQ(skimJson(text, 2, 8).valid, nlohmann::json::accept(text)) << byte << " at " << place;
+    }
+  }
+}
+
 TEST(JsonSkim, CutsLongListsAndTextsOutsideWhatIsAlreadyCut) {
   struct Case {
     const char* text;
