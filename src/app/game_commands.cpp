@@ -177,7 +177,7 @@ void addGameCommands(AutomationDriver& driver, GameFlow& flow, host::DrivenWindo
     Json list = Json::array();
     for (const auto& b : flow.layers().buttons())
       list.push_back(Json{{"layer", b.layer}, {"action", b.action}, {"arg", b.arg}, {"label", b.label},
-                          {"enabled", b.enabled}, {"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}});
+                          {"name", b.name}, {"enabled", b.enabled}, {"x", b.x}, {"y", b.y}, {"w", b.w}, {"h", b.h}});
     return Answer::success(Json{{"buttons", list}});
   });
 

@@ -475,6 +475,11 @@ void GameFlow::onWheel(double x, double y, double deltaY) { layers_.wheel(x, y, 
 
 void GameFlow::onKeyDown(const std::string& key) {
   sound_.unlock();
+  // The selected text (a key shown to be copied; nothing else selects) goes to the clipboard.
+  if (key == "Control+c") {
+    if (const std::string selected = layers_.selectedText(); !selected.empty()) platform_.writeClipboard(selected);
+    return;
+  }
   if (config_.services && config_.services->keyDown(key)) return;
   const kit::KeyResult result = layers_.keyDown(key);
   if (result.click && ui_->ownsLayer(result.click->layer)) ui_->onClick(result.click->action, result.click->arg);

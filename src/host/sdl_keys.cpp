@@ -22,6 +22,8 @@ std::string keyName(SDL_Keycode key, Uint16 modifiers) {
   if (auto found = named.find(key); found != named.end()) return found->second;
   if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(key - SDLK_F1 + 1);
   if (key >= 'a' && key <= 'z') {
+    // A letter with Control held is a command ("Control+c" copies), not a character.
+    if ((modifiers & KMOD_CTRL) != 0) return std::string("Control+") + static_cast<char>(key);
     bool upper = ((modifiers & KMOD_SHIFT) != 0) != ((modifiers & KMOD_CAPS) != 0);
     return std::string(1, static_cast<char>(upper ? std::toupper(key) : key));
   }

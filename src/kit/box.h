@@ -62,6 +62,7 @@ struct TextStyle {
   bool underline = false;
   std::string family = "Fredoka";
   std::vector<Shadow> shadows{};       // copies of the glyphs behind them
+  bool selectable = false;             // a press selects the whole text (to copy it); needs an id
   bool operator==(const TextStyle&) const = default;
 };
 
@@ -130,7 +131,7 @@ class Box {
   bool solid = false;             // takes pointer input in layers that take it only on content
   std::optional<Animation> animation{};
   std::optional<WidthTransition> widthTransition{};  // needs an id
-  std::string accessibleName{};
+  std::string accessibleName{};     // for buttons without words (an icon): listed for automation
 
   // Filled by layout(): the border box in the layer's coordinates (before any scrolling),
   // and for scroll containers the height of what they hold.

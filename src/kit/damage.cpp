@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/look_compare.h"
+#include "kit/draws_alike.h"
 #include "kit/paint.h"
 #include "kit/paint_box.h"
 #include "kit/rect_ops.h"

@@ -36,6 +36,7 @@ struct ButtonInfo {
   int layer = 0;
   std::string action, arg;
   std::string label;  // the visible text lines, joined by "\n"
+  std::string name;   // the accessible name given to the button, when it has one
   bool enabled = true;
   double x = 0, y = 0, w = 0, h = 0;
 };

@@ -107,6 +107,7 @@ void Layers::show(int z, Box tree, InputRule rule) {
   const std::unordered_set<std::string> ids = followNewTree(layer.live, *layer.tree, now());
   fields_.forgetLayer(z);
   pointer_.treeReplaced(z, ids);
+  selection_.treeReplaced(layer, ids);
 }
 
 void Layers::showPainter(int z, Painter painter, InputRule rule) {
@@ -121,6 +122,7 @@ void Layers::hide(int z) {
   layers_.erase(z);
   fields_.forgetLayer(z);
   pointer_.forgetLayer(z);
+  selection_.forgetLayer(z);
 }
 
 bool Layers::visible(int z) const {
@@ -204,6 +206,7 @@ PointerResult Layers::pointerDown(double x, double y) {
   } else if (press.layer->tree) {
     fields_.focus(layers_, press.fieldId.empty() ? nullptr : press.layer, press.fieldId);
   }
+  selection_.pressed(layers_, press.layer, press.selectableText);
   if (press.result.click && !press.argField.empty()) press.result.click->arg = fieldText(press.argField);
   return press.result;
 }
@@ -232,6 +235,10 @@ std::string Layers::fieldText(const std::string& id) const { return kit::fieldTe
 void Layers::scrollTo(const std::string& id, double y) { kit::scrollTo(layers_, id, y); }
 
 double Layers::scrollPosition(const std::string& id) const { return kit::scrollPosition(layers_, id); }
+
+std::string Layers::selectedText() const { return selection_.text(layers_); }
+
+bool Layers::selectText(const std::string& id) { return selection_.select(layers_, id, view().window()); }
 
 // ---- Listing ----
 

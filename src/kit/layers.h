@@ -15,6 +15,7 @@
 #include "kit/image_pool.h"
 #include "kit/layer_types.h"
 #include "kit/pointer_input.h"
+#include "kit/text_selection.h"
 
 namespace sproutle::kit {
 
@@ -70,6 +71,13 @@ class Layers {
   const std::string& focusedField() const;  // its id; empty when none
 
   std::string fieldText(const std::string& id) const;
+
+  // A text whose style is selectable is selected whole by a press on it (and let go by a press
+  // anywhere else), to be copied. The selected text as displayed; empty when none.
+  std::string selectedText() const;
+  // Selects the selectable text with that id where it shows on screen; false, changing nothing,
+  // when it is not on screen.
+  bool selectText(const std::string& id);
   void scrollTo(const std::string& id, double y);
   double scrollPosition(const std::string& id) const;
 
@@ -90,6 +98,7 @@ class Layers {
   ImagePool images_;
   PointerInput pointer_;
   FieldInput fields_;
+  TextSelection selection_;
 };
 
 }  // namespace sproutle::kit

@@ -30,8 +30,8 @@ std::vector<ButtonInfo> listButtons(const LayerMap& layers, Rect window) {
     if (!layer.tree) continue;
     walkVisible(*layer.tree, window, &layer.live, [&](const Box& box, double dx, double dy, Rect) {
       if (box.button && !box.button->action.empty()) {
-        list.push_back({layer.z, box.button->action, box.button->arg, labelOf(box), box.button->enabled,
-                        box.frame.x + dx, box.frame.y + dy, box.frame.w, box.frame.h});
+        list.push_back({layer.z, box.button->action, box.button->arg, labelOf(box), box.accessibleName,
+                        box.button->enabled, box.frame.x + dx, box.frame.y + dy, box.frame.w, box.frame.h});
       }
       return true;
     });

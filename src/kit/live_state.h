@@ -38,6 +38,7 @@ struct LiveState {
   std::unordered_map<std::string, FieldLook> fields;
   std::unordered_map<std::string, double> animationStart;  // "id|motion" -> start time
   std::unordered_map<std::string, Tween> widths;           // id -> width in px
+  std::string selectedText;                                // id of the text selected whole, if any
 };
 
 std::string animationKey(const std::string& id, Motion motion);

@@ -12,7 +12,15 @@ namespace sproutle::kit {
 
 namespace {
 
-void paintText(host::Canvas& canvas, const Box& box, const Text& text, Rect content) {
+// Behind a text selected whole: the usual highlight of selected text.
+constexpr Color kSelection{0.27, 0.52, 1.0, 0.45};
+constexpr double kSelectionMargin = 2;
+
+bool selected(const Box& box, const LiveState* live) {
+  return live && !box.id.empty() && live->selectedText == box.id;
+}
+
+void paintText(host::Canvas& canvas, const Box& box, const Text& text, Rect content, bool isSelected) {
   const host::TextLayout* layout = shownLayout(box);
   if (!layout) return;
   const host::TextSize size = layout->size();
@@ -26,6 +34,14 @@ void paintText(host::Canvas& canvas, const Box& box, const Text& text, Rect cont
   const double textWidth = box.wrappedText ? content.w : size.width;
   const Rect area{x, y, textWidth, size.height};
 
+  if (isSelected) {
+    const double m = kSelectionMargin;  // within the two pixels of ink kept around every box
+    canvas.setFillStyle(host::Paint{kSelection});
+    canvas.beginPath();
+    canvas.roundRect(area.x - m, area.y - m, area.w + 2 * m, area.h + 2 * m, 3);
+    canvas.fill();
+    canvas.beginPath();
+  }
   for (const Shadow& shadow : text.style.shadows) {
     if (shadow.blur <= 0) {
       layout->fill(canvas, x + shadow.dx, y + shadow.dy, host::Paint{shadow.color});
@@ -81,7 +97,7 @@ void paintField(host::Canvas& canvas, const Box& box, const TextField& field, Re
 
 void paintContent(host::Canvas& canvas, const Box& box, Rect content, const LiveState* live) {
   if (const Text* text = std::get_if<Text>(&box.content)) {
-    paintText(canvas, box, *text, content);
+    paintText(canvas, box, *text, content, text->style.selectable && selected(box, live));
   } else if (const auto* img = std::get_if<ImageContent>(&box.content)) {
     drawImageScaled(canvas, img->image, content.x + (content.w - img->width) / 2,
                     content.y + (content.h - img->height) / 2, img->width, img->height);

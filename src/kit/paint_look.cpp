@@ -200,7 +200,7 @@ void paintBorder(host::Canvas& canvas, const Shape& outer, const Border& border)
 
 }  // namespace
 
-void paintLook(host::Canvas& canvas, const Style& look, Rect rect, const std::vector<Shadow>& shadows,
+void paintLook(host::Canvas& canvas, const Look& look, Rect rect, const std::vector<Shadow>& shadows,
                bool withHighlight) {
   const Shape shape = outlineOf(look, rect);
   paintShadows(canvas, shape, shadows);

@@ -10,7 +10,7 @@
 namespace sproutle::kit {
 
 // `shadows` instead of the look's own (a pressed button's); the highlight is left out when asked.
-void paintLook(host::Canvas& canvas, const Style& look, Rect rect, const std::vector<Shadow>& shadows,
+void paintLook(host::Canvas& canvas, const Look& look, Rect rect, const std::vector<Shadow>& shadows,
                bool withHighlight);
 
 // A fill as a host paint over `r`; none for no fill.

@@ -2,6 +2,7 @@
 
 #include "kit/hit_path.h"
 #include "kit/hit_test.h"
+#include "kit/text_selection.h"
 #include "kit/tree_walk.h"
 
 namespace sproutle::kit {
@@ -25,6 +26,7 @@ Press PointerInput::down(const LayerMap& layers, double x, double y, double nowM
 
   for (const PathStep& step : pathAt(*layer->tree, x, y, &layer->live)) {
     if (step.box->field()) press.fieldId = step.box->id;
+    if (isSelectableText(*step.box)) press.selectableText = step.box->id;
     if (step.box->scrolls) {
       dragScrollId_ = step.box->id;
       dragLayer_ = layer->z;

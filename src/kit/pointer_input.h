@@ -14,6 +14,7 @@ struct Press {
   Layer* layer = nullptr;  // the layer that took it
   std::string fieldId;     // the text field under it, when there is one
   std::string argField;    // the field whose text becomes the click's argument, when there is one
+  std::string selectableText;  // the selectable text under it, when there is one
 };
 
 class PointerInput {

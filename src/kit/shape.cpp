@@ -22,8 +22,8 @@ Corners fitted(Corners c, double w, double h) {
 
 }  // namespace
 
-Shape outlineOf(const Style& style, Rect rect) {
-  Corners corners = style.capsule ? Corners::all(std::min(rect.w, rect.h) / 2) : style.radii;
+Shape outlineOf(const Look& look, Rect rect) {
+  Corners corners = look.capsule ? Corners::all(std::min(rect.w, rect.h) / 2) : look.radii;
   return {rect, fitted(corners, rect.w, rect.h)};
 }
 

@@ -11,7 +11,7 @@ struct Shape {
 };
 
 // The border box's outline (capsule corners at half the height, radii fitted to the sides).
-Shape outlineOf(const Style& style, Rect rect);
+Shape outlineOf(const Look& look, Rect rect);
 // Moved inwards by the edges (the inner edge of a border); corners shrink with it.
 Shape insetShape(const Shape& shape, const Edges& edges);
 // Grown by `by` on every side (negative shrinks); rounded corners grow with it.

@@ -94,7 +94,8 @@ enum class Justify { Start, Center, End, SpaceBetween };
 
 inline constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
-struct Style {
+// How a box arranges its children and sits in its parent. It shows only through the laid-out frames.
+struct Placement {
   // Placement of the children.
   Direction direction = Direction::Column;
   double gap = 0;
@@ -117,8 +118,12 @@ struct Style {
   double minHeight = 0, maxHeight = kUnbounded;
   bool absolute = false;  // out of the flow, placed by the offsets from the parent's edges
   std::optional<double> top{}, right{}, bottom{}, left{};
+};
 
-  // Look.
+// What a box looks like, apart from its content. Everything drawn from the box's own look is a field
+// here: two builds of a tree whose boxes have equal looks (and equal frames and content) draw the same
+// pixels, so a property added here is compared, and redrawn when it changes, without further steps.
+struct Look {
   Fill fill{};
   Border border{};
   Corners radii{};
@@ -130,6 +135,12 @@ struct Style {
   double scale = 1;          // about the centre
   double backdropBlur = 0;   // blurs what lies behind the box (radius in px)
   bool clip = false;         // children cut at the inner edge of the border
+  bool operator==(const Look&) const = default;
+};
+
+struct Style : Placement, Look {
+  const Placement& placement() const { return *this; }
+  const Look& look() const { return *this; }
 };
 
 }  // namespace sproutle::kit

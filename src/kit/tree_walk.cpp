@@ -11,7 +11,9 @@ namespace sproutle::kit {
 namespace {
 
 bool keepsState(const Box& box) {
-  return box.button || box.scrolls || box.field() || box.animation || box.widthTransition;
+  const Text* text = box.text();
+  return box.button || box.scrolls || box.field() || box.animation || box.widthTransition ||
+         (text && text->style.selectable);
 }
 
 void autoIds(Box& box, const std::string& path) {

@@ -28,7 +28,7 @@ TEST(KeyName, NamesTheGameReads) {
       {SDLK_BACKSPACE, 0, "Backspace"}, {SDLK_LEFT, 0, "ArrowLeft"},   {SDLK_SPACE, 0, " "},
       {SDLK_a, 0, "a"},                 {SDLK_a, KMOD_LSHIFT, "A"},    {SDLK_a, KMOD_CAPS, "A"},
       {SDLK_a, KMOD_CAPS | KMOD_RSHIFT, "a"}, {SDLK_7, KMOD_LSHIFT, "7"}, {SDLK_F5, 0, "F5"},
-      {SDLK_LCTRL, KMOD_LCTRL, "Control"},
+      {SDLK_LCTRL, KMOD_LCTRL, "Control"},  {SDLK_c, KMOD_LCTRL, "Control+c"}, {SDLK_c, KMOD_RCTRL | KMOD_LSHIFT, "Control+c"},
   };
   for (const Case& c : cases) EXPECT_EQ(keyName(c.key, c.modifiers), c.name) << c.name;
 }

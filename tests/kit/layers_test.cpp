@@ -380,6 +380,85 @@ TEST_F(LayersTest, ListsButtonsAndTextsTopmostFirst) {
   EXPECT_EQ(texts[3].layer, kBelow);
 }
 
+TEST_F(LayersTest, AccessibleNamesReachTheListing) {
+  layers.show(kAbove, column({Box().size(30, 30).onPress("menu").name("Menu"), Box().size(30, 30).onPress("x")}),
+              InputRule::Window);
+  std::vector<ButtonInfo> buttons = layers.buttons();
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_EQ(buttons[0].name, "Menu");
+  EXPECT_EQ(buttons[1].name, "");
+}
+
+// A key shown to be copied: one press selects the whole text and draws it highlighted; a press
+// anywhere else lets it go. Other texts never select.
+TEST_F(LayersTest, PressSelectsASelectableTextWhole) {
+  TextStyle key;
+  key.size = 18;
+  key.capitals = true;
+  key.selectable = true;
+  key.color = rgba("#f3c86b");
+  layers.show(kAbove,
+              column({text("tav-7k2q", key).key("key").height(30), text("other", TextStyle{}).height(30),
+                      Box().height(30).fill("#303030")}),
+              InputRule::Content);
+  const host::Image rest = compose();
+
+  layers.pointerDown(10, 15);
+  EXPECT_EQ(layers.selectedText(), "TAV-7K2Q");  // as displayed
+  const host::Image selected = compose();
+  EXPECT_GT(selected.pixel(2, 15).b, rest.pixel(2, 15).b + 0.3) << "no highlight behind the text";
+  EXPECT_EQ(selected.pixel(10, 45), rest.pixel(10, 45)) << "the other text changed";
+
+  layers.pointerDown(10, 45);  // on a text that does not select
+  EXPECT_EQ(layers.selectedText(), "");
+  const host::Image cleared = compose();
+  EXPECT_EQ(cleared.pixel(2, 15), rest.pixel(2, 15));
+
+  layers.pointerDown(10, 15);
+  layers.pointerDown(10, 75);  // on a plain box
+  EXPECT_EQ(layers.selectedText(), "");
+}
+
+TEST_F(LayersTest, SelectTextByIdOnlyWhereItShows) {
+  TextStyle key;
+  key.selectable = true;
+  auto panel = [&](bool selectable) {
+    TextStyle style = key;
+    style.selectable = selectable;
+    std::vector<Box> rows;
+    for (int i = 0; i < 4; ++i) rows.push_back(Box().height(50));
+    rows.push_back(text("far-down", style).key("far").height(30));
+    return column({text("tav-1", style).key("key").height(30), column(std::move(rows)).scroll("list").height(100)});
+  };
+  struct Case {
+    const char* what;
+    bool selectable;
+    const char* id;
+    bool selects;
+  };
+  const Case cases[] = {
+      {"shown", true, "key", true},
+      {"scrolled out of view", true, "far", false},
+      {"not on any layer", true, "nothing", false},
+      {"not selectable", false, "key", false},
+  };
+  for (const Case& c : cases) {
+    layers.show(kAbove, panel(c.selectable), InputRule::Content);
+    layers.pointerDown(150, 190);  // lets any earlier selection go
+    EXPECT_EQ(layers.selectText(c.id), c.selects) << c.what;
+    EXPECT_EQ(layers.selectedText(), c.selects ? "tav-1" : "") << c.what;
+  }
+  // A new build without the selected text lets it go; hiding the layer too.
+  layers.show(kAbove, panel(true), InputRule::Content);
+  ASSERT_TRUE(layers.selectText("key"));
+  layers.show(kAbove, column({text("tav-1", key).key("other")}), InputRule::Content);
+  EXPECT_EQ(layers.selectedText(), "");
+  layers.show(kAbove, panel(true), InputRule::Content);
+  ASSERT_TRUE(layers.selectText("key"));
+  layers.hide(kAbove);
+  EXPECT_EQ(layers.selectedText(), "");
+}
+
 TEST_F(LayersTest, MarkupCharactersShowLiterally) {
   TextStyle plain;
   plain.size = 20;

@@ -277,5 +277,71 @@ TEST_F(PartialRepaintTest, TreeOfADifferentShapeIsDrawnWhole) {
   EXPECT_EQ(differingPixels(), 0);
 }
 
+// Every part of a box's look, changed alone in a new build of the tree, is drawn again where it
+// shows (and nowhere else needs to be).
+TEST_F(PartialRepaintTest, EveryChangeOfLookIsDrawnAgain) {
+  struct Change {
+    const char* what;
+    std::function<void(Box&)> apply;
+  };
+  const Change changes[] = {
+      {"fill", [](Box& b) { b.fill("#c0392b"); }},
+      {"gradient stop", [](Box& b) { b.fill(verticalGradient("#2f3a57", "#ffffff")); }},
+      {"border colour", [](Box& b) { b.border(2, "#ffcc00"); }},
+      {"border width", [](Box& b) { b.border(3.5, "#0b0f1a"); }},
+      {"dashed border", [](Box& b) { b.borderDash({4, 3}); }},
+      {"radius", [](Box& b) { b.radius(3); }},
+      {"capsule", [](Box& b) { b.capsule(); }},
+      {"shadow", [](Box& b) { b.softShadow(0, 6, 8, 0, "#ff000080"); }},
+      {"highlight", [](Box& b) { b.highlight(3, "#ffffff60"); }},
+      {"opacity", [](Box& b) { b.opacity(0.5); }},
+      {"translation", [](Box& b) { b.translate(3, 2); }},
+      {"scale", [](Box& b) { b.scale(1.2); }},
+      {"padding", [](Box& b) { b.padding(2, 12); }},
+  };
+  for (const Change& change : changes) {
+    auto build = [&](bool changed) {
+      Box card = column({text("Moonbell", label(12.5, "#f4f7ff"))})
+                     .padding(7.25, 6)
+                     .size(90, 40)
+                     .radius(12.5)
+                     .border(2, "#0b0f1a")
+                     .fill(verticalGradient("#2f3a57", "#232c42"))
+                     .solidShadow(0, 4, "#0b0f1a");
+      if (changed) change.apply(card);
+      return column({std::move(card), Box().size(40, 20).fill("#3ccf86")}).size(kWidth, kHeight).padding(20).gap(10);
+    };
+    both([&](Layers& l) { l.show(kHud, build(false), InputRule::None); });
+    ASSERT_EQ(differingPixels(), 0) << change.what;
+    const host::Image before = last;
+    const int paints = layers.paintCount(kHud);
+    both([&](Layers& l) { l.show(kHud, build(true), InputRule::None); });
+    EXPECT_EQ(differingPixels(), 0) << change.what;
+    EXPECT_EQ(layers.paintCount(kHud), paints + 1) << change.what;
+    EXPECT_NE(std::memcmp(last.data(), before.data(), static_cast<std::size_t>(last.stride()) * last.height()), 0)
+        << change.what << " changed nothing on screen";
+  }
+}
+
+TEST_F(PartialRepaintTest, SelectionHighlightComesAndGoesInPlace) {
+  TextStyle key = label(15, "#f3c86b");
+  key.selectable = true;
+  auto panel = [&] {
+    return column({text("TAV-3F9K-PL2M", key).key("key").padding(4, 6), tool("Copy", true)})
+        .size(kWidth, kHeight)
+        .padding(10.25)
+        .gap(8.5)
+        .fill("#1c2335");
+  };
+  both([&](Layers& l) { l.show(kHud, panel(), InputRule::Content); });
+  ASSERT_EQ(differingPixels(), 0);
+  both([](Layers& l) { EXPECT_TRUE(l.selectText("key")); });
+  EXPECT_EQ(differingPixels(), 0) << "selected";
+  both([&](Layers& l) { l.show(kHud, panel(), InputRule::Content); });
+  EXPECT_EQ(differingPixels(), 0) << "selected, the same tree built again";
+  both([](Layers& l) { l.pointerDown(kWidth - 5, kHeight - 5); });
+  EXPECT_EQ(differingPixels(), 0) << "let go";
+}
+
 }  // namespace
 }  // namespace sproutle::kit

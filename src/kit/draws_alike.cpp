@@ -1,16 +1,8 @@
-#include "kit/look_compare.h"
+#include "kit/draws_alike.h"
 
 namespace sproutle::kit {
 
 namespace {
-
-// What of a style shows on screen (placement is compared through the laid-out frames).
-bool sameLook(const Style& a, const Style& b) {
-  return a.fill == b.fill && a.border == b.border && a.radii == b.radii && a.capsule == b.capsule &&
-         a.shadows == b.shadows && a.highlight == b.highlight && a.opacity == b.opacity &&
-         a.translateX == b.translateX && a.translateY == b.translateY && a.scale == b.scale &&
-         a.backdropBlur == b.backdropBlur && a.clip == b.clip && a.padding == b.padding;
-}
 
 bool same(const Content& a, const Content& b) {
   if (a.index() != b.index()) return false;
@@ -33,11 +25,14 @@ bool same(const std::optional<Button>& a, const std::optional<Button>& b) {
 
 }  // namespace
 
+// The look compares as a whole; of the placement only the padding, which places the content, is not
+// already in the frame.
 bool drawsAlike(const Box& a, const Box& b) {
   if (a.animation || b.animation) return false;
   return a.frame == b.frame && a.contentHeight == b.contentHeight && a.id == b.id && a.scrolls == b.scrolls &&
          a.children.size() == b.children.size() && a.widthTransition.has_value() == b.widthTransition.has_value() &&
-         sameLook(a.style, b.style) && same(a.content, b.content) && same(a.button, b.button);
+         a.style.look() == b.style.look() && a.style.padding == b.style.padding && same(a.content, b.content) &&
+         same(a.button, b.button);
 }
 
 }  // namespace sproutle::kit
