@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/game_flow.h"
-#include "kit/tree_walk.h"
 #include "ui/format.h"
 
 namespace sproutle::app {
@@ -93,26 +92,18 @@ void FrameDriver::drawBand(const host::PixelRect& band) {
   canvas.scale(deviceScale_, deviceScale_);
   flow_.scene().draw(canvas, &band);
   canvas.resetTransform();
-  flow_.layers().compose(canvas);
+  flow_.layers().draw(canvas);
 }
 
 void FrameDriver::addLayerDamage() {
   kit::Layers& layers = flow_.layers();
-  std::uint64_t shown = 0;
-  bool blurs = false;
-  for (int z = 0; z < 64; ++z) {
-    if (layers.visible(z)) shown |= std::uint64_t{1} << z;
-    if (const kit::Box* tree = layers.tree(z)) {
-      kit::walkTree(*tree, [&](const kit::Box& box) {
-        blurs = blurs || box.style.backdropBlur > 0;
-        return !blurs;
-      });
-    }
+  layers.update();
+  // One device pixel more on every side: smoothed edges reach into their neighbours.
+  for (const kit::Rect& area : layers.changes()) {
+    damage_.add(host::pixelsCovering(area.x, area.y, area.w, area.h, deviceScale_, 1));
   }
-  const bool changed = shown != layersShown_ || layers.needsFrame();
-  layersShown_ = shown;
   // A blurred backdrop is made from what lies under it: it is made again from a whole frame.
-  if (changed || (blurs && !damage_.empty())) damage_.add(wholeFrame());
+  if (!damage_.empty() && layers.blursBehind()) damage_.add(wholeFrame());
 }
 
 }  // namespace sproutle::app

@@ -66,7 +66,6 @@ class FrameDriver {
   std::vector<host::PixelRect> bands_;  // the damage in a few rectangles, drawn one at a time
   bool redrawAll_ = true;  // the frame holds nothing usable (new size, first frame)
   bool wholeFrames_ = false;
-  std::uint64_t layersShown_ = 0;  // the interface layers seen last frame, one bit each
 
   host::PixelRect wholeFrame() const { return {0, 0, surface_.width(), surface_.height()}; }
   void addLayerDamage();

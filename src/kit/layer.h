@@ -17,6 +17,7 @@ struct Layer {
   InputRule rule = InputRule::None;
   std::optional<Box> tree;  // a tree layer, or
   Painter painter;          // a layer drawn by a function every frame
+  PainterDamage painterDamage;  // where the painter's drawing changed; none: all of the window
   LiveState live;
   LayerCache cache;
 };

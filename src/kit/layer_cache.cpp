@@ -1,6 +1,7 @@
 #include "kit/layer_cache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kit/backdrop.h"
 #include "kit/damage.h"
@@ -85,6 +86,7 @@ void LayerCache::beforeNewTree(std::optional<Box>& current, ImagePool& pool) {
     if (!drawn_) drawn_ = std::move(current);
     return;
   }
+  coveredAreas(released_);
   release(pool);
   dirty_ = true;
 }
@@ -100,15 +102,33 @@ void LayerCache::release(ImagePool& pool) {
 
 void LayerCache::update(const Box& tree, LiveState& live, const View& view, ImagePool& pool) {
   changedAreas_.clear();
+  changedAreas_.insert(changedAreas_.end(), released_.begin(), released_.end());
+  released_.clear();
   if (dirty_) {
     redraw(tree, live, view, pool);
   } else if (drawn_ || !changedIds_.empty() || !movingIds_.empty()) {
     repaintChanges(tree, live, view, pool);
   }
+  moveSprites(tree, live, view, live.nowMs);
+}
+
+void LayerCache::coveredAreas(std::vector<Rect>& areas) const {
+  const double scale = view_.scale;
+  if (wash_) areas.push_back(view_.window());
+  for (const Blur& blur : blurs_) areas.push_back(blur.rect);
+  for (const Piece& piece : pieces_) {
+    const DeviceRect r = piece.surface.placed();
+    if (!r.empty()) areas.push_back({r.x / scale, r.y / scale, r.w / scale, r.h / scale});
+  }
+  for (const Sprite& sprite : sprites_) {
+    if (sprite.shown.w > 0 && sprite.shown.h > 0) areas.push_back(sprite.shown);
+  }
 }
 
 void LayerCache::redraw(const Box& tree, LiveState& live, const View& view, ImagePool& pool) {
+  coveredAreas(changedAreas_);
   release(pool);
+  view_ = view;
   const Rect window = view.window();
   const double scale = view.scale;
 
@@ -157,7 +177,7 @@ void LayerCache::redraw(const Box& tree, LiveState& live, const View& view, Imag
   dirty_ = false;
   changedIds_.clear();
   collectChangingNow(tree, live, movingIds_);
-  changedAreas_.push_back(window);
+  coveredAreas(changedAreas_);
 }
 
 bool LayerCache::fitsImages(const Box& tree, const LiveState& live, const View& view) const {
@@ -230,9 +250,51 @@ void LayerCache::repaintChanges(const Box& tree, LiveState& live, const View& vi
   }
 }
 
-void LayerCache::drawOnto(host::Canvas& frame, const Box& tree, const LiveState& live, const View& view,
-                          double nowMs) {
-  composedMs_ = nowMs;
+// Where the sprite's image lands with `motion`, one device pixel wider for the smoothing of a
+// moved, turned or scaled image, and within the area it may show in.
+Rect LayerCache::shownArea(const Sprite& sprite, const MotionFrame& motion) const {
+  if (!sprite.surface.image.valid() || motion.opacity <= 0.001 || motion.scale <= 0) return {};
+  const double scale = view_.scale;
+  const DeviceRect placed = sprite.surface.placed();
+  const double cx = (sprite.restFrame.x + sprite.restFrame.w / 2) * scale;
+  const double cy = (sprite.restFrame.y + sprite.restFrame.h / 2) * scale;
+  const double c = std::cos(motion.rotation) * motion.scale, s = std::sin(motion.rotation) * motion.scale;
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (const double px : {double(placed.x), double(placed.x + placed.w)}) {
+    for (const double py : {double(placed.y), double(placed.y + placed.h)}) {
+      const double x = cx + motion.dx * scale + c * (px - cx) - s * (py - cy);
+      const double y = cy + motion.dy * scale + s * (px - cx) + c * (py - cy);
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+    }
+  }
+  const Rect device{std::floor(x0) - 1, std::floor(y0) - 1, std::ceil(x1) - std::floor(x0) + 2,
+                    std::ceil(y1) - std::floor(y0) + 2};
+  return intersect(Rect{device.x / scale, device.y / scale, device.w / scale, device.h / scale}, sprite.clip);
+}
+
+void LayerCache::moveSprites(const Box& tree, const LiveState& live, const View&, double nowMs) {
+  for (Sprite& sprite : sprites_) {
+    const Box* box = boxAt(tree, sprite.path);
+    if (!box || !box->animation) continue;
+    auto start = live.animationStart.find(sprite.animationKey);
+    const MotionFrame motion =
+        motionAt(*box->animation, start == live.animationStart.end() ? 0 : nowMs - start->second);
+    if (sprite.fresh || motion.running || sprite.moving) {
+      const Rect shown = shownArea(sprite, motion);
+      if (sprite.shown.w > 0 && sprite.shown.h > 0) changedAreas_.push_back(sprite.shown);
+      if (shown.w > 0 && shown.h > 0) changedAreas_.push_back(shown);
+      sprite.shown = shown;
+    }
+    sprite.fresh = false;
+    sprite.moving = motion.running;
+    sprite.motion = motion;
+  }
+}
+
+void LayerCache::drawOnto(host::Canvas& frame, const Box& tree, const View& view) const {
   const double scale = view.scale;
   for (const Blur& blur : blurs_) blurBehind(frame, blur.rect, blur.radius, scale);
   if (wash_) {
@@ -241,14 +303,10 @@ void LayerCache::drawOnto(host::Canvas& frame, const Box& tree, const LiveState&
     frame.fillRect(0, 0, view.width * scale, view.height * scale);
   }
   for (const Piece& piece : pieces_) frame.drawImage(piece.surface.image, piece.surface.x, piece.surface.y);
-  for (Sprite& sprite : sprites_) {
+  for (const Sprite& sprite : sprites_) {
     const Box* box = boxAt(tree, sprite.path);
     if (!box || !box->animation) continue;
-    const Animation& animation = *box->animation;
-    auto start = live.animationStart.find(sprite.animationKey);
-    const MotionFrame motion = motionAt(animation, start == live.animationStart.end() ? 0 : nowMs - start->second);
-    if (motion.running || sprite.moving) changedAreas_.push_back(sprite.clip);
-    sprite.moving = motion.running;
+    const MotionFrame& motion = sprite.motion;
     if (!sprite.surface.image.valid()) continue;
     if (motion.opacity <= 0.001 || motion.scale <= 0) continue;
     host::CanvasSaver spriteSaver(frame);

@@ -37,18 +37,24 @@ class LayerCache {
   // Lets every image go (the layer is hidden or holds no tree any more).
   void release(ImagePool& pool);
 
-  // Brings the images up to date with `tree` as it looks at `live.nowMs`.
+  // Brings the images up to date with `tree` as it looks at `live.nowMs`, and notes where the layer
+  // changes on screen from the last update: what was drawn again, and where animated parts were and
+  // are now.
   void update(const Box& tree, LiveState& live, const View& view, ImagePool& pool);
-  // Lays the images over `frame` (device pixels), animated parts as they stand at `nowMs`.
-  void drawOnto(host::Canvas& frame, const Box& tree, const LiveState& live, const View& view, double nowMs);
+  // Lays the images over `frame` (device pixels), animated parts as they stood at the last update.
+  void drawOnto(host::Canvas& frame, const Box& tree, const View& view) const;
+  // Appends the window areas (logical pixels) the images showed in at the last update.
+  void coveredAreas(std::vector<Rect>& areas) const;
 
   // Whether an update or a compose would change what shows.
   bool needsFrame(const Box& tree, const LiveState& live) const;
+  // Whether the layer blurs what lies behind part of it (read from the frame when drawn).
+  bool blursBehind() const { return !blurs_.empty(); }
   // How many times the images were drawn into.
   int paints() const { return paints_; }
-  // The window areas (logical pixels) where this layer's pixels changed in the last update and
-  // compose: all of the window after a full redraw, the areas drawn again after a partial one, and
-  // the room of every animated part that moved.
+  // The window areas (logical pixels) where this layer's pixels changed in the last update: what its
+  // images covered before and cover now after a full redraw, the areas drawn again after a partial
+  // one, and where every animated part that moved was and is.
   const std::vector<Rect>& changedAreas() const { return changedAreas_; }
 
  private:
@@ -64,7 +70,10 @@ class LayerCache {
     Surface surface;
     Rect clip;       // window area it may show in
     Rect restFrame;  // its frame on screen at rest
-    bool moving = false;  // it was under way when last composed
+    bool moving = false;  // it was under way at the last update
+    MotionFrame motion;   // where it stood at the last update
+    Rect shown;           // the window area it covered then (logical pixels; empty when not drawn)
+    bool fresh = true;    // not yet moved by an update
   };
   struct Blur {
     Rect rect;
@@ -78,19 +87,23 @@ class LayerCache {
   // Whether the images can go on showing `tree`, laid out onto the same images as the drawn one.
   bool fitsImages(const Box& tree, const LiveState& live, const View& view) const;
   void spriteBoxes(const Box& tree, std::unordered_set<const Box*>& boxes) const;
+  // Moves the animated parts on to `nowMs`, noting where they were and are when they moved.
+  void moveSprites(const Box& tree, const LiveState& live, const View& view, double nowMs);
+  Rect shownArea(const Sprite& sprite, const MotionFrame& motion) const;
 
   bool dirty_ = true;
   std::optional<Box> drawn_;                   // the tree the images show, when a new one replaced it
   std::unordered_set<std::string> changedIds_;  // boxes whose live look changed
   std::unordered_set<std::string> movingIds_;   // boxes changing when last drawn: drawn again next time
-  double composedMs_ = 0;
   int paints_ = 0;
   std::vector<Piece> pieces_;
   std::vector<Sprite> sprites_;
   std::vector<Blur> blurs_;
+  View view_;  // the window the images were drawn for
   std::optional<Color> wash_;  // the root's plain colour over the whole window, laid on when composed
   std::vector<Rect> damage_;         // kept between updates so that a steady frame allocates nothing
   std::vector<Rect> changedAreas_;
+  std::vector<Rect> released_;  // what images let go of since the last update covered
   std::unordered_set<const Box*> skip_;
 };
 

@@ -3,10 +3,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/canvas.h"
 
 namespace sproutle::kit {
+
+struct Rect;
 
 enum class InputRule {
   None,     // presses pass through everywhere
@@ -48,5 +51,8 @@ struct TextInfo {
 };
 
 using Painter = std::function<void(host::Canvas& canvas, double nowMs)>;
+// Appends the window areas (logical pixels) where a painter's drawing changed since it was last
+// asked.
+using PainterDamage = std::function<void(std::vector<Rect>& areas)>;
 
 }  // namespace sproutle::kit

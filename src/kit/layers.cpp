@@ -98,7 +98,9 @@ void Layers::relayout(Layer& layer) {
 
 void Layers::show(int z, Box tree, InputRule rule) {
   Layer& layer = ensure(z);
+  if (layer.painter) gone_.push_back(view().window());
   layer.painter = nullptr;
+  layer.painterDamage = nullptr;
   layer.rule = rule;
   assignAutoIds(tree, "~" + std::to_string(z));
   layer.cache.beforeNewTree(layer.tree, images_);
@@ -110,15 +112,25 @@ void Layers::show(int z, Box tree, InputRule rule) {
   selection_.treeReplaced(layer, ids);
 }
 
-void Layers::showPainter(int z, Painter painter, InputRule rule) {
+void Layers::showPainter(int z, Painter painter, InputRule rule, PainterDamage damage) {
   hide(z);
   Layer& layer = ensure(z);
   layer.painter = std::move(painter);
+  layer.painterDamage = std::move(damage);
   layer.rule = rule;
+  // What it draws first is reported by it; without a report it covers the window.
+  if (!layer.painterDamage) gone_.push_back(view().window());
 }
 
 void Layers::hide(int z) {
-  if (Layer* layer = find(z)) layer->cache.release(images_);
+  if (Layer* layer = find(z)) {
+    if (layer->painter) {
+      gone_.push_back(view().window());
+    } else {
+      layer->cache.coveredAreas(gone_);
+    }
+    layer->cache.release(images_);
+  }
   layers_.erase(z);
   fields_.forgetLayer(z);
   pointer_.forgetLayer(z);
@@ -159,8 +171,31 @@ bool Layers::updateCosts(int z, double money) {
 
 // ---- Drawing ----
 
-void Layers::compose(host::Canvas& frame) {
+void Layers::update() {
   const double t = now();
+  updatedMs_ = t;
+  changes_.clear();
+  changes_.insert(changes_.end(), gone_.begin(), gone_.end());
+  gone_.clear();
+  for (auto& [z, layerPtr] : layers_) {
+    Layer& layer = *layerPtr;
+    if (layer.painter) {
+      if (layer.painterDamage) {
+        layer.painterDamage(changes_);
+      } else {
+        changes_.push_back(view().window());
+      }
+      continue;
+    }
+    if (!layer.tree) continue;
+    layer.live.nowMs = t;
+    layer.cache.update(*layer.tree, layer.live, view(), images_);
+    const std::vector<Rect>& areas = layer.cache.changedAreas();
+    changes_.insert(changes_.end(), areas.begin(), areas.end());
+  }
+}
+
+void Layers::draw(host::Canvas& frame) {
   host::CanvasSaver saver(frame);
   frame.resetTransform();
   frame.setGlobalAlpha(1);
@@ -169,14 +204,16 @@ void Layers::compose(host::Canvas& frame) {
     if (layer.painter) {
       host::CanvasSaver painterSaver(frame);
       frame.scale(scale_, scale_);
-      layer.painter(frame, t);
+      layer.painter(frame, updatedMs_);
       continue;
     }
-    if (!layer.tree) continue;
-    layer.live.nowMs = t;
-    layer.cache.update(*layer.tree, layer.live, view(), images_);
-    layer.cache.drawOnto(frame, *layer.tree, layer.live, view(), t);
+    if (layer.tree) layer.cache.drawOnto(frame, *layer.tree, view());
   }
+}
+
+void Layers::compose(host::Canvas& frame) {
+  update();
+  draw(frame);
 }
 
 bool Layers::needsFrame() const {
@@ -185,6 +222,11 @@ bool Layers::needsFrame() const {
     if (layer->tree && layer->cache.needsFrame(*layer->tree, layer->live)) return true;
   }
   return false;
+}
+
+bool Layers::blursBehind() const {
+  return std::any_of(layers_.begin(), layers_.end(),
+                     [](const auto& entry) { return entry.second->tree && entry.second->cache.blursBehind(); });
 }
 
 int Layers::paintCount(int z) const {

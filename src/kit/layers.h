@@ -36,8 +36,9 @@ class Layers {
   // Shows `tree` in layer `z`, replacing what it held. Scroll positions of containers with the same
   // id are kept (clamped to the new content); animations start for ids new to the layer.
   void show(int z, Box tree, InputRule rule);
-  // A layer drawn by a function every frame (never cached).
-  void showPainter(int z, Painter painter, InputRule rule = InputRule::None);
+  // A layer drawn by a function every frame (never cached). `damage` tells where its drawing
+  // changed; without it the painter is taken to change all of the window every frame.
+  void showPainter(int z, Painter painter, InputRule rule = InputRule::None, PainterDamage damage = {});
   void hide(int z);
   bool visible(int z) const;
   const Box* tree(int z) const;
@@ -48,14 +49,25 @@ class Layers {
   // otherwise; buttons without a cost keep their state. True when anything changed.
   bool updateCosts(int z, double money);
 
-  // Draws every visible layer, bottom to top, onto a frame in device pixels.
+  // Brings every layer up to date for a frame at the clock's time, and gathers where the window
+  // changed since the last update.
+  void update();
+  // Draws every visible layer as it stood at the last update, bottom to top, onto a frame in device
+  // pixels (any number of times: a frame drawn again band by band).
+  void draw(host::Canvas& frame);
+  // An update, then a drawing.
   void compose(host::Canvas& frame);
   // Whether a later frame would differ (animations, transitions, painters).
   bool needsFrame() const;
   // How many times layer `z` was drawn into its cache.
   int paintCount(int z) const;
-  // Where layer `z` changed on screen in the last compose (logical pixels; see LayerCache).
+  // Where layer `z` changed on screen in the last update (logical pixels; see LayerCache).
   const std::vector<Rect>& changedAreas(int z) const;
+  // Whether a layer blurs what lies behind it, as they stood at the last update.
+  bool blursBehind() const;
+  // Where the window changed in the last update, every layer together (logical pixels): what the
+  // layers drew again, moved or reported, and what layers hidden since covered.
+  const std::vector<Rect>& changes() const { return changes_; }
 
   // Input, in logical pixels. A press on an enabled button answers its click at once.
   PointerResult pointerDown(double x, double y);
@@ -94,6 +106,9 @@ class Layers {
 
   std::function<double()> clock_;
   double width_ = 560, height_ = 900, scale_ = 1;
+  double updatedMs_ = 0;
+  std::vector<Rect> changes_;
+  std::vector<Rect> gone_;  // what layers hidden or replaced since the last update covered
   std::map<int, std::unique_ptr<Layer>> layers_;
   ImagePool images_;
   PointerInput pointer_;

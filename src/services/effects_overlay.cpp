@@ -115,7 +115,9 @@ void EffectsOverlay::set(const std::string& kind, const scene::Palette& palette,
     layers_.hide(z_);
     return;
   }
-  layers_.showPainter(z_, [this](host::Canvas& canvas, double) { compose(canvas); }, kit::InputRule::None);
+  layers_.showPainter(
+      z_, [this](host::Canvas& canvas, double) { compose(canvas); }, kit::InputRule::None,
+      [this](std::vector<kit::Rect>& areas) { reportChanges(areas); });
   makeSprites(palette);
   const double f = kind_ == "sunbeams" ? 0.4 : 1;
   const int n = static_cast<int>(roundHalfUp(std::min(kMaxParticles, W_ * H_ / kAreaPerParticle) * f));
@@ -243,7 +245,16 @@ void EffectsOverlay::drawParticle(std::size_t i, double angle, double opacity) {
   box.y = std::max(0, top);
   box.w = std::min(surface_.width(), left + side) - box.x;
   box.h = std::min(surface_.height(), top + side) - box.y;
-  if (box.w > 0 && box.h > 0) drawn_.push_back(box);
+  if (box.w > 0 && box.h > 0) {
+    drawn_.push_back(box);
+    changed_.push_back(box);
+    deviceFresh_ = false;
+  }
+}
+
+void EffectsOverlay::reportChanges(std::vector<kit::Rect>& areas) {
+  for (const Box& box : changed_) areas.push_back({double(box.x), double(box.y), double(box.w), double(box.h)});
+  changed_.clear();
 }
 
 void EffectsOverlay::size(double width, double height) {
@@ -252,7 +263,9 @@ void EffectsOverlay::size(double width, double height) {
   canvas_.reset();
   surface_ = host::Image(std::max(1, static_cast<int>(roundHalfUp(width))), std::max(1, static_cast<int>(roundHalfUp(height))));
   canvas_ = std::make_unique<host::Canvas>(surface_);
+  changed_.insert(changed_.end(), drawn_.begin(), drawn_.end());
   drawn_.clear();
+  deviceFresh_ = false;
 }
 
 void EffectsOverlay::onHidden() { hidden_ = true; }
@@ -277,19 +290,64 @@ void EffectsOverlay::clearSurface() {
   for (const Box& box : drawn_) {
     for (int y = box.y; y < box.y + box.h; ++y) std::memset(pixels + y * stride + box.x * 4, 0, box.w * 4);
   }
+  changed_.insert(changed_.end(), drawn_.begin(), drawn_.end());
   surface_.markDirty();
   drawn_.clear();
+  deviceFresh_ = false;
 }
 
-// The surface is at logical resolution; the layer's canvas scales it up to the device. Everything
-// outside the boxes the last frame drew is transparent, so only they are composed.
-void EffectsOverlay::compose(host::Canvas& canvas) const {
+// The surface is at logical resolution. Once a frame, the boxes the last frame drew are scaled up
+// into a copy at the device's resolution, the same way however the window is drawn; the layer then
+// lays that copy over the frame pixel for pixel, only within those boxes (everything else is
+// transparent). A frame drawn again band by band gets exactly the pixels of one drawn whole.
+void EffectsOverlay::compose(host::Canvas& canvas) {
   if (drawn_.empty()) return;
+  const host::Matrix m = canvas.getTransform();
+  scaleUp(m.a);
   host::CanvasSaver saved(canvas);
+  canvas.resetTransform();
   canvas.beginPath();
-  for (const Box& box : drawn_) canvas.rect(box.x, box.y, box.w, box.h);
+  for (const Box& box : deviceDrawn_) canvas.rect(box.x, box.y, box.w, box.h);
   canvas.clip();
   canvas.beginPath();
+  canvas.drawImage(device_, 0, 0);
+}
+
+void EffectsOverlay::scaleUp(double scale) {
+  const int w = std::max(1, static_cast<int>(std::lround(W_ * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(H_ * scale)));
+  if (device_.width() != w || device_.height() != h || deviceScale_ != scale) {
+    deviceCanvas_.reset();
+    device_ = host::Image(w, h);
+    deviceCanvas_ = std::make_unique<host::Canvas>(device_);
+    deviceScale_ = scale;
+    deviceDrawn_.clear();
+    deviceFresh_ = false;
+  }
+  if (deviceFresh_) return;
+  deviceFresh_ = true;
+  cairo_surface_flush(device_.surface());
+  unsigned char* pixels = device_.data();
+  const int stride = device_.stride();
+  for (const Box& box : deviceDrawn_) {
+    for (int y = box.y; y < box.y + box.h; ++y) std::memset(pixels + y * stride + box.x * 4, 0, box.w * 4);
+  }
+  device_.markDirty();
+  deviceDrawn_.clear();
+  for (const Box& box : drawn_) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.x * scale)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.y * scale)));
+    const int x1 = std::min(w, static_cast<int>(std::ceil((box.x + box.w) * scale)));
+    const int y1 = std::min(h, static_cast<int>(std::ceil((box.y + box.h) * scale)));
+    if (x1 > x0 && y1 > y0) deviceDrawn_.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  host::Canvas& canvas = *deviceCanvas_;
+  host::CanvasSaver saved(canvas);
+  canvas.beginPath();
+  for (const Box& box : deviceDrawn_) canvas.rect(box.x, box.y, box.w, box.h);
+  canvas.clip();
+  canvas.beginPath();
+  canvas.scale(scale, scale);
   canvas.drawImage(surface_, 0, 0, surface_.width(), surface_.height());
 }
 

@@ -64,7 +64,11 @@ class EffectsOverlay {
   void drawParticle(std::size_t i, double angle, double opacity);
   void stop();
   void clearSurface();
-  void compose(host::Canvas& canvas) const;
+  void compose(host::Canvas& canvas);
+  // Brings the copy at device resolution up to date with the surface.
+  void scaleUp(double scale);
+  // Appends where the surface changed since the last report (logical pixels).
+  void reportChanges(std::vector<kit::Rect>& areas);
 
   host::Platform& platform_;
   kit::Layers& layers_;
@@ -95,6 +99,12 @@ class EffectsOverlay {
     int x = 0, y = 0, w = 0, h = 0;
   };
   std::vector<Box> drawn_;
+  std::vector<Box> changed_;  // drawn or wiped since the last report
+  host::Image device_;        // the surface scaled up to device pixels, within deviceDrawn_
+  std::unique_ptr<host::Canvas> deviceCanvas_;
+  double deviceScale_ = 0;
+  std::vector<Box> deviceDrawn_;
+  bool deviceFresh_ = false;  // device_ shows what the surface holds
   std::optional<host::TimerId> listener_;
 };
 

@@ -1,6 +1,7 @@
 // Only what changed is drawn again and shown. Every frame must come out exactly as a frame drawn
 // whole: a second game, given the same garden, input and moments, draws every frame whole, and the
-// two are compared pixel for pixel over a minute of play.
+// two are compared pixel for pixel over a minute of play, with the season's effect drifting over
+// it, the coin count changing, a sheet, a services panel and toasts.
 #include <gtest/gtest.h>
 #include "test_paths.h"
 
@@ -40,10 +41,11 @@ garden::Garden busyGarden() {
 struct Twin {
   explicit Twin(double width, double height, double scale, bool whole)
       : rig(host::HeadlessOptions{width, height, scale, kEveningMs}) {
-    rig.start();
+    rig.start(true);
     rig.flow->frames().drawWholeFrames(whole);
     rig.platform->advance(2000);  // past the splash
     rig.flow->useGarden(busyGarden());
+    rig.services->close();  // the daily gift waits
     rig.flow->ui().close();
     rig.flow->enter();
   }
@@ -109,6 +111,8 @@ class DamageRedraw : public ::testing::Test {
 };
 
 TEST_F(DamageRedraw, AMinuteOfPlayMatchesFramesDrawnWhole) {
+  // The season's effect drifts over everything, a painter layer reporting what it drew.
+  ASSERT_EQ(partial.rig.services->effectKind(), "petals");
   ASSERT_TRUE(play(3000, "fairies at work"));
   ASSERT_GT(partial.rig.flow->garden().s.total, 0) << "the fairies harvested nothing";
 
@@ -128,6 +132,17 @@ TEST_F(DamageRedraw, AMinuteOfPlayMatchesFramesDrawnWhole) {
   ASSERT_TRUE(play(600, "the sheet scrolling"));
   both([](GameRig& rig) { rig.platform->keyDown("Escape"); });
   ASSERT_TRUE(play(800, "the sheet closing"));
+
+  // A services panel over its dimmed backdrop: it opens, scrolls, changes tab and closes.
+  both([](GameRig& rig) { rig.services->open("shop"); });
+  ASSERT_EQ(partial.rig.services->panel(), "shop");
+  ASSERT_TRUE(play(800, "the shop opening"));
+  both([](GameRig& rig) { rig.platform->wheel(200, 500, 200); });
+  ASSERT_TRUE(play(600, "the shop scrolling"));
+  both([](GameRig& rig) { rig.services->act("tab", "fx"); });
+  ASSERT_TRUE(play(600, "the shop's effects"));
+  both([](GameRig& rig) { rig.services->close(); });
+  ASSERT_TRUE(play(600, "the shop closing"));
 
   // Toasts slide in and out over the moving garden.
   both([](GameRig& rig) { rig.flow->ui().toast("A toast over the garden", "coin"); });
@@ -183,6 +198,43 @@ TEST(DamageRedrawAlone, DrawsAndShowsOnlyWhatChanged) {
   const int beforeHiding = rig.platform->presentCount();
   rig.platform->advance(1000);
   EXPECT_EQ(rig.platform->presentCount(), beforeHiding);
+}
+
+// The interface's layers damage only where they change: a services panel that has settled over its
+// dimmed backdrop draws nothing more, a new coin count draws only the HUD again, and a drifting
+// effect draws only around its particles.
+TEST(DamageRedrawAlone, LayersDamageOnlyWhereTheyChange) {
+  GameRig rig(host::HeadlessOptions{560, 900, 2});
+  rig.start(true);
+  rig.platform->advance(2000);
+  rig.flow->useGarden(garden::Garden(5));  // nothing planted, no fairies, in daylight
+  rig.services->close();
+  rig.flow->ui().close();
+  rig.flow->enter();
+  rig.services->effects()->set("none", scene::Palette{}, "");
+  rig.platform->advance(3000);
+  const long long window = 1120 * 1800;
+
+  rig.services->open("shop");
+  rig.platform->advance(3000);  // the panel has slid in
+  const int presented = rig.platform->presentCount();
+  rig.platform->advance(1000);
+  EXPECT_EQ(rig.platform->presentCount(), presented) << "a still panel draws nothing";
+  rig.services->close();
+  rig.platform->advance(3000);
+
+  rig.flow->changeGarden([](garden::Garden& g) { g.s.coins += 1234; });
+  rig.platform->advance(host::HeadlessPlatform::kFrameMs);
+  EXPECT_GT(rig.platform->lastChangedArea(), 0);
+  EXPECT_LT(rig.platform->lastChangedArea(), window / 10) << "a new coin count";
+
+  rig.services->effects()->set("snow", scene::Palette{"#ffffff", "#dddddd", "#ffffff", "#aaccff", "#ffffff"}, "");
+  rig.platform->advance(1000);
+  const int before = rig.platform->presentCount();
+  rig.platform->advance(2 * host::HeadlessPlatform::kFrameMs);
+  EXPECT_GT(rig.platform->presentCount(), before) << "snow moves every frame";
+  EXPECT_GT(rig.platform->lastChangedArea(), 0);
+  EXPECT_LT(rig.platform->lastChangedArea(), window / 2) << "snow";
 }
 
 }  // namespace

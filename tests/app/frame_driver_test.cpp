@@ -44,6 +44,7 @@ TEST_F(Frames, BackwardsTimestampAdvancesNothingButStillDraws) {
   const double garden = flow.garden().s.time;
   host::Image surface = flow.frames().surface();  // shares the pixels
   surface.clear();
+  flow.frames().drawWholeFrames(true);  // the cleared pixels are the driver's to draw again
   frameAfter(-500);
   EXPECT_EQ(flow.garden().s.time, garden);
   EXPECT_GT(flow.frames().surface().pixel(5, 5).a, 0) << "the frame was not drawn";
