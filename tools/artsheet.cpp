@@ -21,7 +21,7 @@
 #include "scene/motifs.h"
 #include "scene/tiles.h"
 #include "services/effects_overlay.h"
-#include "services/looks.h"
+#include "services/looks_catalogue.h"
 #include "services/seasons_file.h"
 
 using namespace sproutle;

@@ -38,14 +38,14 @@ KeyResult FieldInput::keyDown(const LayerMap& layers, const std::string& key) {
   if (!layer || !layer->tree || id_.empty()) return result;
   const Box* box = findBox(*layer->tree, id_);
   if (!box || !box->field()) return result;
-  FieldLook& look = layer->live.fields[id_];
+  FieldState& state = layer->live.fields[id_];
   if (key == "Backspace") {
-    look.text = withoutLastCodePoint(look.text);
+    state.text = withoutLastCodePoint(state.text);
     layer->cache.markChanged(id_);
     result.consumed = true;
   } else if (key == "Enter") {
     result.consumed = true;
-    if (!box->field()->submitAction.empty()) result.click = Click{layer->z, box->field()->submitAction, look.text};
+    if (!box->field()->submitAction.empty()) result.click = Click{layer->z, box->field()->submitAction, state.text};
   } else if (key == "Escape") {
     focus(layers, nullptr, {});
     result.consumed = true;
@@ -58,7 +58,7 @@ bool FieldInput::textInput(const LayerMap& layers, const std::string& utf8) {
   if (!layer || !layer->tree || id_.empty()) return false;
   const Box* box = findBox(*layer->tree, id_);
   if (!box || !box->field()) return false;
-  FieldLook& look = layer->live.fields[id_];
+  FieldState& state = layer->live.fields[id_];
   const std::size_t limit = box->field()->maxLength;
   bool changed = false;
   // One code point at a time, so the limit cuts between characters; control characters never enter.
@@ -72,8 +72,8 @@ bool FieldInput::textInput(const LayerMap& layers, const std::string& utf8) {
     i += length;
     const bool broken = !g_utf8_validate(point.data(), static_cast<gssize>(point.size()), nullptr);
     if (lead < 0x20 || lead == 0x7F || broken) continue;
-    if (codePoints(look.text) >= limit) break;
-    look.text += point;
+    if (codePoints(state.text) >= limit) break;
+    state.text += point;
     changed = true;
   }
   if (changed) layer->cache.markChanged(id_);

@@ -20,22 +20,22 @@ struct Tween {
   void retarget(double target, double nowMs, double ms);
 };
 
-struct ButtonLook {
+struct ButtonMotion {
   Tween hover;     // 0..1: share of the 10% brightening
   Tween press;     // 0..1: share of the press offset
   bool held = false;
 };
 
-struct FieldLook {
+struct FieldState {
   std::string text;
   bool focused = false;
 };
 
 struct LiveState {
   double nowMs = 0;
-  std::unordered_map<std::string, ButtonLook> buttons;
+  std::unordered_map<std::string, ButtonMotion> buttons;
   std::unordered_map<std::string, double> scroll;
-  std::unordered_map<std::string, FieldLook> fields;
+  std::unordered_map<std::string, FieldState> fields;
   std::unordered_map<std::string, double> animationStart;  // "id|motion" -> start time
   std::unordered_map<std::string, Tween> widths;           // id -> width in px
   std::string selectedText;                                // id of the text selected whole, if any

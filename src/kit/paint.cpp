@@ -50,7 +50,7 @@ void clipOnWholePixels(cairo_t* cr, Rect area) {
   cairo_set_matrix(cr, &m);
 }
 
-const ButtonLook* buttonLookOf(const Box& box, const LiveState* live) {
+const ButtonMotion* buttonMotionOf(const Box& box, const LiveState* live) {
   if (!live || !box.button || box.id.empty()) return nullptr;
   auto it = live->buttons.find(box.id);
   return it == live->buttons.end() ? nullptr : &it->second;
@@ -107,10 +107,10 @@ void paintBox(const Box& box, host::Canvas& canvas, const PaintOptions& options)
   if (box.button) {
     if (!box.button->enabled) {
       opacity *= box.button->disabledOpacity;
-    } else if (const ButtonLook* look = buttonLookOf(box, live)) {
-      if (box.button->hover) hover = std::clamp(look->hover.at(now), 0.0, 1.0);
-      dy += box.button->pressOffset * std::clamp(look->press.at(now), 0.0, 1.0);
-      held = look->held;
+    } else if (const ButtonMotion* motion = buttonMotionOf(box, live)) {
+      if (box.button->hover) hover = std::clamp(motion->hover.at(now), 0.0, 1.0);
+      dy += box.button->pressOffset * std::clamp(motion->press.at(now), 0.0, 1.0);
+      held = motion->held;
     }
   }
   if (box.animation && live && !options.animationsAtRest && !box.id.empty()) {
@@ -194,8 +194,8 @@ bool isMoving(const Box& box, const LiveState& live) {
     auto it = live.animationStart.find(animationKey(box.id, box.animation->motion));
     if (it == live.animationStart.end() || motionAt(*box.animation, now - it->second).running) return true;
   }
-  if (const ButtonLook* look = buttonLookOf(box, &live)) {
-    if (look->hover.running(now) || look->press.running(now)) return true;
+  if (const ButtonMotion* motion = buttonMotionOf(box, &live)) {
+    if (motion->hover.running(now) || motion->press.running(now)) return true;
   }
   if (box.widthTransition && !box.id.empty()) {
     if (auto it = live.widths.find(box.id); it != live.widths.end() && it->second.running(now)) return true;

@@ -61,12 +61,12 @@ void paintText(host::Canvas& canvas, const Box& box, const Text& text, Rect cont
 }
 
 void paintField(host::Canvas& canvas, const Box& box, const TextField& field, Rect content, const LiveState* live) {
-  const FieldLook* look = nullptr;
+  const FieldState* state = nullptr;
   if (live) {
-    if (auto it = live->fields.find(box.id); it != live->fields.end()) look = &it->second;
+    if (auto it = live->fields.find(box.id); it != live->fields.end()) state = &it->second;
   }
-  const std::string typed = look ? look->text : field.initial;
-  const bool focused = look && look->focused;
+  const std::string typed = state ? state->text : field.initial;
+  const bool focused = state && state->focused;
   const bool placeholder = typed.empty();
   const std::string shown = placeholder ? field.placeholder : field.capitals ? capitalsOf(typed) : typed;
 

@@ -37,10 +37,10 @@ Press PointerInput::down(const LayerMap& layers, double x, double y, double nowM
   const std::optional<ButtonHit> hit = hitTest(*layer->tree, x, y, &layer->live);
   if (!hit) return press;
   const Box* box = findBox(*layer->tree, hit->id);
-  ButtonLook& look = layer->live.buttons[hit->id];
-  look.held = true;
-  look.press.curve = CubicBezier::ease();
-  look.press.retarget(1, nowMs, box ? box->button->pressMs : 0);
+  ButtonMotion& motion = layer->live.buttons[hit->id];
+  motion.held = true;
+  motion.press.curve = CubicBezier::ease();
+  motion.press.retarget(1, nowMs, box ? box->button->pressMs : 0);
   heldId_ = hit->id;
   heldLayer_ = layer->z;
   layer->cache.markChanged(hit->id);
@@ -81,10 +81,10 @@ void PointerInput::up(const LayerMap& layers, double nowMs) {
   dragScrollId_.clear();
   dragLayer_ = -1;
   if (Layer* layer = findLayer(layers, heldLayer_); layer && !heldId_.empty()) {
-    ButtonLook& look = layer->live.buttons[heldId_];
-    look.held = false;
+    ButtonMotion& motion = layer->live.buttons[heldId_];
+    motion.held = false;
     const Box* box = layer->tree ? findBox(*layer->tree, heldId_) : nullptr;
-    look.press.retarget(0, nowMs, box && box->button ? box->button->pressMs : 0);
+    motion.press.retarget(0, nowMs, box && box->button ? box->button->pressMs : 0);
     layer->cache.markChanged(heldId_);
   }
   heldId_.clear();

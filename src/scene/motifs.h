@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/canvas.h"
-#include "scene/looks.h"
+#include "scene/cosmetics.h"
 
 namespace sproutle::scene {
 

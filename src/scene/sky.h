@@ -8,7 +8,7 @@
 #include "host/canvas.h"
 #include "host/pixel_region.h"
 #include "host/local_time.h"
-#include "scene/looks.h"
+#include "scene/cosmetics.h"
 #include "scene/veil.h"
 
 namespace sproutle::scene {

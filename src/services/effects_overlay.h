@@ -10,7 +10,7 @@
 #include "host/canvas.h"
 #include "host/platform.h"
 #include "kit/layers.h"
-#include "scene/looks.h"
+#include "scene/cosmetics.h"
 
 namespace sproutle::services {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/canvas.h"
-#include "services/looks.h"
+#include "services/looks_catalogue.h"
 
 namespace sproutle::services {
 

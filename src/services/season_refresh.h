@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "services/calendar.h"
-#include "services/looks.h"
+#include "services/looks_catalogue.h"
 #include "services/track.h"
 
 namespace sproutle::services {

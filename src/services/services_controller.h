@@ -20,7 +20,7 @@
 #include "services/cloud_sync.h"
 #include "services/effects_overlay.h"
 #include "services/host_record.h"
-#include "services/looks.h"
+#include "services/looks_catalogue.h"
 #include "services/season_refresh.h"
 #include "services/services_view.h"
 #include "services/track.h"

@@ -12,7 +12,7 @@
 #include "host/canvas.h"
 #include "kit/box.h"
 #include "services/calendar.h"
-#include "services/looks.h"
+#include "services/looks_catalogue.h"
 #include "services/season_refresh.h"
 #include "services/track.h"
 #include "services/wallet_store.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "services/calendar.h"
-#include "services/looks.h"
+#include "services/looks_catalogue.h"
 #include "services/reward.h"
 
 namespace sproutle::services {

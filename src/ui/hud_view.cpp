@@ -1,16 +1,16 @@
 #include <string>
 #include <utility>
 
-#include "ui/look.h"
 #include "ui/palette.h"
 #include "ui/views.h"
+#include "ui/widgets.h"
 
 namespace sproutle::ui {
 
 using kit::Align;
 using kit::Box;
 using kit::Justify;
-using look::textStyle;
+using widgets::textStyle;
 
 namespace {
 
@@ -25,11 +25,11 @@ Box hudButton(std::vector<Box> content, UiAction action) {
       .radius(14)
       .border(1.5, palette::line)
       .fill(palette::hudFill)
-      .asButton(look::pressable(action, ""))
+      .asButton(widgets::pressable(action, ""))
       .key(std::move(id));
 }
 
-Box hudLabel(std::string label) { return kit::text(std::move(label), look::oneLine(textStyle(15, 700))); }
+Box hudLabel(std::string label) { return kit::text(std::move(label), widgets::oneLine(textStyle(15, 700))); }
 
 Box menuButton() {
   auto bar = [] { return Box().size(18, 2.5).radius(2).fill("#ffffff"); };
@@ -37,7 +37,7 @@ Box menuButton() {
 }
 
 Box levelBadge(const garden::Garden& g) {
-  Box disc = kit::row({kit::text(std::to_string(g.s.level), look::centred(look::oneLine(textStyle(16, 700, palette::primaryText))))})
+  Box disc = kit::row({kit::text(std::to_string(g.s.level), widgets::centred(widgets::oneLine(textStyle(16, 700, palette::primaryText))))})
                  .size(32, 32)
                  .capsule()
                  .justify(Justify::Center)
@@ -68,22 +68,22 @@ Box levelBadge(const garden::Garden& g) {
 }
 
 Box coinPill(const ViewContext& view) {
-  return look::pill({look::coinDisc(14),
-                     kit::text(view.coins(view.garden.s.coins), look::oneLine(textStyle(17, 700, palette::gold)))})
+  return widgets::pill({widgets::coinDisc(14),
+                     kit::text(view.coins(view.garden.s.coins), widgets::oneLine(textStyle(17, 700, palette::gold)))})
       .padding(6, 12);
 }
 
 Box requestsButton(const ViewContext& view, int finished) {
   Box button = hudButton({view.icons.box("letter", 26), hudLabel("Requests")}, UiAction::Orders);
-  if (finished > 0) button.add(look::badge(std::to_string(finished)).top(-6).right(-6));
+  if (finished > 0) button.add(widgets::badge(std::to_string(finished)).top(-6).right(-6));
   return button;
 }
 
 Box tool(Box icon, std::string label, UiAction action, bool enabled, std::string count) {
-  kit::Button press = look::pressable(action, "", 0);
+  kit::Button press = widgets::pressable(action, "", 0);
   press.hover = false;
   press.enabled = enabled;
-  Box box = kit::column({std::move(icon), kit::text(std::move(label), look::centred(look::oneLine(textStyle(14, 700))))})
+  Box box = kit::column({std::move(icon), kit::text(std::move(label), widgets::centred(widgets::oneLine(textStyle(14, 700))))})
                 .align(Align::Center)
                 .gap(2)
                 .padding(8, 6)
@@ -95,7 +95,7 @@ Box tool(Box icon, std::string label, UiAction action, bool enabled, std::string
                 .solidShadow(0, 4, palette::ink)
                 .asButton(std::move(press))
                 .key("tool:" + actionText(action));
-  if (!count.empty()) box.add(kit::text(std::move(count), look::oneLine(textStyle(14, 700, palette::gold))).top(4).right(8));
+  if (!count.empty()) box.add(kit::text(std::move(count), widgets::oneLine(textStyle(14, 700, palette::gold))).top(4).right(8));
   return box;
 }
 

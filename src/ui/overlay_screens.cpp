@@ -3,19 +3,19 @@
 #include <utility>
 
 #include "host/identity.h"
-#include "ui/look.h"
 #include "ui/maker_art.h"
 #include "ui/palette.h"
 #include "ui/views.h"
+#include "ui/widgets.h"
 
 namespace sproutle::ui {
 
 using kit::Align;
 using kit::Box;
 using kit::Justify;
-using look::ButtonKind;
-using look::ButtonStyle;
-using look::textStyle;
+using widgets::ButtonKind;
+using widgets::ButtonStyle;
+using widgets::textStyle;
 
 double columnWidth(double windowWidth) { return std::min(windowWidth, 520.0); }
 double titleSize(double windowWidth) { return std::clamp(windowWidth * 0.15, 52.0, 84.0); }
@@ -48,7 +48,7 @@ Box topBar(std::vector<Box> items) {
 
 Box backButton() {
   ButtonStyle ghostSmall{ButtonKind::Ghost, false, true};
-  return topBar({look::labelButton(ghostSmall, "\u2190 Back", UiAction::Menu), kit::spacer()});
+  return topBar({widgets::labelButton(ghostSmall, "\u2190 Back", UiAction::Menu), kit::spacer()});
 }
 
 Box screenTitle(std::string title) {
@@ -63,8 +63,8 @@ Box subText(std::string text, double size = 15) {
 
 // "a tavimo game · by kelvra" after the maker's mark; a link to the maker's site.
 Box brandLine(const std::string& siteUrl) {
-  kit::TextStyle plain = look::oneLine(textStyle(14, 600, palette::muted));
-  kit::TextStyle bold = look::oneLine(textStyle(14, 700, palette::brandHi));
+  kit::TextStyle plain = widgets::oneLine(textStyle(14, 600, palette::muted));
+  kit::TextStyle bold = widgets::oneLine(textStyle(14, 700, palette::brandHi));
   kit::Button link;
   link.action = actionText(UiAction::Link);
   link.arg = siteUrl;
@@ -82,11 +82,11 @@ Box brandLine(const std::string& siteUrl) {
 }
 
 Box coinPill(const ViewContext& view) {
-  return look::pill({look::coinAmount(view.icons, view.coins(view.garden.s.coins), 15, 5)});
+  return widgets::pill({widgets::coinAmount(view.icons, view.coins(view.garden.s.coins), 15, 5)});
 }
 
 Box title(const ViewContext& view) {
-  kit::TextStyle style = look::centred(textStyle(titleSize(view.width), 700));
+  kit::TextStyle style = widgets::centred(textStyle(titleSize(view.width), 700));
   style.letterSpacing = -0.03;
   style.lineHeight = 0.95;
   style.wrap = false;
@@ -100,12 +100,12 @@ Box title(const ViewContext& view) {
 }
 
 Box subtitleAndTagline() {
-  kit::TextStyle subtitle = look::centred(textStyle(15, 700, palette::brandHi));
+  kit::TextStyle subtitle = widgets::centred(textStyle(15, 700, palette::brandHi));
   subtitle.capitals = true;
   subtitle.letterSpacing = 0.28;
   // 14 px below the title and the tagline 8 px below it: the block's 12 px plus 2, less 4.
   return kit::column({kit::text("Revar Azarer", subtitle),
-                      kit::text("Plant. Water. Harvest. Relax.", look::centred(textStyle(17, 600, palette::muted)))})
+                      kit::text("Plant. Water. Harvest. Relax.", widgets::centred(textStyle(17, 600, palette::muted)))})
       .gap(8)
       .padding(2, 0, 0, 0);
 }
@@ -128,9 +128,9 @@ Box mainButton(const ViewContext& view) {
   std::string first = s.total > 0 ? "Visit your garden" : "Start your garden";
   std::string second =
       "Level " + std::to_string(s.level) + " \u00b7 " + std::to_string(view.garden.ownedPlots()) + " plots";
-  return look::button(bigPrimary,
-                      {kit::column({look::buttonLine(std::move(first), bigPrimary),
-                                    look::buttonSubLine(std::move(second), bigPrimary)})
+  return widgets::button(bigPrimary,
+                      {kit::column({widgets::buttonLine(std::move(first), bigPrimary),
+                                    widgets::buttonSubLine(std::move(second), bigPrimary)})
                            .align(Align::Center)},
                       UiAction::Enter);
 }
@@ -138,17 +138,17 @@ Box mainButton(const ViewContext& view) {
 Box giftButton(const ViewContext& view) {
   ButtonStyle gift{ButtonKind::Gift};
   std::string amount = "+" + view.coins(garden::fairyGift(view.garden.s.level)) + " coins, free";
-  return look::button(gift,
+  return widgets::button(gift,
                       {view.icons.box("gift", gift.size() * 1.5),
-                       kit::column({look::buttonLine("Fairy gift", gift), look::buttonSubLine(std::move(amount), gift)})
+                       kit::column({widgets::buttonLine("Fairy gift", gift), widgets::buttonSubLine(std::move(amount), gift)})
                            .align(Align::Start)},
                       UiAction::Gift);
 }
 
 Box howAndSettings() {
   ButtonStyle ghostSmall{ButtonKind::Ghost, false, true, false, 16};
-  return kit::row({look::labelButton(ghostSmall, "How to play", UiAction::How).grow(1),
-                   look::labelButton(ghostSmall, "Settings", UiAction::Settings).grow(1)})
+  return kit::row({widgets::labelButton(ghostSmall, "How to play", UiAction::How).grow(1),
+                   widgets::labelButton(ghostSmall, "Settings", UiAction::Settings).grow(1)})
       .gap(10);
 }
 
@@ -156,7 +156,7 @@ Box statsLine(const ViewContext& view) {
   const auto& s = view.garden.s;
   std::string line = view.grouping(groupableWhole(s.total)) + " harvests \u00b7 " + view.coins(s.earned) +
                      " coins earned \u00b7 " + std::to_string(s.decor.size()) + " decorations";
-  return kit::text(std::move(line), look::centred(textStyle(13, 600, palette::muted)));
+  return kit::text(std::move(line), widgets::centred(textStyle(13, 600, palette::muted)));
 }
 
 Box card(std::vector<kit::TextSpan> paragraph) {
@@ -170,13 +170,13 @@ Box card(std::vector<kit::TextSpan> paragraph) {
 }
 
 Box toggleRow(const std::string& label, const std::string& which, bool on) {
-  return kit::row({kit::text(label, look::oneLine(textStyle(17, 600))), kit::spacer(), look::switchTrack(on)})
+  return kit::row({kit::text(label, widgets::oneLine(textStyle(17, 600))), kit::spacer(), widgets::switchTrack(on)})
       .align(Align::Center)
       .padding(14, 16)
       .radius(16)
       .border(2, palette::line)
       .fill(palette::panel)
-      .asButton(look::pressable(UiAction::Toggle, which))
+      .asButton(widgets::pressable(UiAction::Toggle, which))
       .key("toggle:" + which);
 }
 
@@ -194,7 +194,7 @@ Box menuScreen(const ViewContext& view, MenuInputs inputs) {
   block.push_back(statsLine(view));
 
   Box promise = kit::column({kit::text("Free to play. Fair to play. No ads, no energy, ever.",
-                                       look::centred(textStyle(13, 600, palette::brandHi)))})
+                                       widgets::centred(textStyle(13, 600, palette::brandHi)))})
                     .padding(6, 0, 0, 0);
   return overlayRoot(screenColumn(view, {topBar({brandLine(inputs.siteUrl), coinPill(view)}),
                                          kit::column(std::move(block)).gap(12).justify(Justify::Center).grow(1),
@@ -229,7 +229,7 @@ Box settingsScreen(const ViewContext& view, const Settings& settings, bool reset
                                toggleRow("Music", "music", settings.music)})
                       .gap(10));
   items.push_back(subText("Your garden is saved on this device. tavimo accounts with cloud saves are coming."));
-  items.push_back(look::labelButton(dangerGhost, resetArmed ? "Tap again to erase your garden" : "Start a new garden",
+  items.push_back(widgets::labelButton(dangerGhost, resetArmed ? "Tap again to erase your garden" : "Start a new garden",
                                     UiAction::Reset));
   items.push_back(subText(std::string("sproutle v") + host::kVersion, 13));
   return overlayRoot(screenColumn(view, std::move(items)), false);
@@ -237,11 +237,11 @@ Box settingsScreen(const ViewContext& view, const Settings& settings, bool reset
 
 Box noteScreen(const ViewContext& view, const Note& note, int serial) {
   ButtonStyle bigPrimary{ButtonKind::Primary, true};
-  kit::TextStyle body = look::centred(textStyle(17, 600, palette::muted));
+  kit::TextStyle body = widgets::centred(textStyle(17, 600, palette::muted));
   body.lineHeight = 1.5;
   Box column = screenColumn(view, {view.icons.box(note.icon, 96).alignSelf(Align::Center),
-                                   kit::text(note.title, look::centred(textStyle(30, 700))),
-                                   kit::richText(note.body, body), look::labelButton(bigPrimary, "Lovely!", UiAction::Close)})
+                                   kit::text(note.title, widgets::centred(textStyle(30, 700))),
+                                   kit::richText(note.body, body), widgets::labelButton(bigPrimary, "Lovely!", UiAction::Close)})
                    .justify(Justify::Center)
                    .key("note-" + std::to_string(serial))
                    .animate(kit::Animation::pop(300, kPopCurve));

@@ -6,18 +6,18 @@
 #include <utility>
 
 #include "garden/catalogue.h"
-#include "ui/look.h"
 #include "ui/palette.h"
 #include "ui/views.h"
+#include "ui/widgets.h"
 
 namespace sproutle::ui {
 
 using kit::Align;
 using kit::Box;
 using kit::Justify;
-using look::ButtonKind;
-using look::ButtonStyle;
-using look::textStyle;
+using widgets::ButtonKind;
+using widgets::ButtonStyle;
+using widgets::textStyle;
 
 std::string sheetScrollId(int serial) { return "sheet-" + std::to_string(serial); }
 
@@ -57,7 +57,7 @@ Box sheetFrame(const ViewContext& view, Box head, Box body, int serial) {
 }
 
 Box closeButton() {
-  kit::TextStyle cross = look::centred(look::oneLine(textStyle(22, 600)));
+  kit::TextStyle cross = widgets::centred(widgets::oneLine(textStyle(22, 600)));
   cross.lineHeight = 1;
   return kit::row({kit::text("\u00d7", cross)})
       .size(38, 38)
@@ -65,7 +65,7 @@ Box closeButton() {
       .align(Align::Center)
       .radius(10)
       .border(1.5, palette::line)
-      .asButton(look::pressable(UiAction::CloseSheet, ""))
+      .asButton(widgets::pressable(UiAction::CloseSheet, ""))
       .key("button:close-sheet:")
       .name("Close");
 }
@@ -88,8 +88,8 @@ Box nameAndDetail(Box name, std::string detail, double lineHeight = 0) {
 Box seedRow(const ViewContext& view, const garden::Plant& plant, bool allPlots) {
   const garden::Garden& g = view.garden;
   const bool unlocked = plant.level <= g.s.level;
-  Box price = unlocked ? look::coinAmount(view.icons, view.coins(plant.cost), 16, 3) : look::lockMark();
-  kit::Button press = look::pressable(allPlots ? UiAction::SeedAll : UiAction::Seed, std::string(plant.id));
+  Box price = unlocked ? widgets::coinAmount(view.icons, view.coins(plant.cost), 16, 3) : widgets::lockMark();
+  kit::Button press = widgets::pressable(allPlots ? UiAction::SeedAll : UiAction::Seed, std::string(plant.id));
   press.enabled = unlocked && g.s.coins >= plant.cost;
   if (unlocked) press.cost = plant.cost;
   press.disabledOpacity = 0.5;
@@ -111,7 +111,7 @@ Box seedRow(const ViewContext& view, const garden::Plant& plant, bool allPlots) 
 // ---- Shop ----
 
 Box tabButton(const std::string& label, const std::string& tab, bool active) {
-  return kit::row({kit::text(label, look::centred(look::oneLine(textStyle(16, 700))))})
+  return kit::row({kit::text(label, widgets::centred(widgets::oneLine(textStyle(16, 700))))})
       .grow(1)
       .height(38)
       .justify(Justify::Center)
@@ -119,14 +119,14 @@ Box tabButton(const std::string& label, const std::string& tab, bool active) {
       .radius(12)
       .border(2, active ? palette::brand : palette::line)
       .fill(active ? palette::activeTabFill : palette::panel)
-      .asButton(look::pressable(UiAction::Shop, tab))
+      .asButton(widgets::pressable(UiAction::Shop, tab))
       .key("tab:" + tab);
 }
 
 Box buyButton(const ViewContext& view, double price, UiAction action, std::string arg) {
   ButtonStyle primary{ButtonKind::Primary, false, false, false, 15};
-  Box button = look::button(primary,
-                            {view.icons.box("coin", primary.size() * 1.1), look::buttonLine(view.coins(price), primary)},
+  Box button = widgets::button(primary,
+                            {view.icons.box("coin", primary.size() * 1.1), widgets::buttonLine(view.coins(price), primary)},
                             action, std::move(arg))
                    .minWidth(92)
                    .minHeight(42)
@@ -137,7 +137,7 @@ Box buyButton(const ViewContext& view, double price, UiAction action, std::strin
 
 Box closedButton(std::string label, UiAction action, std::string arg) {
   ButtonStyle ghost{ButtonKind::Ghost, false, false, false, 15};
-  return look::labelButton(ghost, std::move(label), action, std::move(arg))
+  return widgets::labelButton(ghost, std::move(label), action, std::move(arg))
       .minWidth(92)
       .minHeight(42)
       .enabled(false);
@@ -178,7 +178,7 @@ std::vector<Box> upgradeRows(const ViewContext& view) {
     const std::string id(upgrade.id);
     Box name = kit::row({rowName(std::string(upgrade.name)),
                          kit::text(std::to_string(g.perk(id)) + "/" + std::to_string(upgrade.max),
-                                   look::oneLine(textStyle(13, 600, palette::muted)))})
+                                   widgets::oneLine(textStyle(13, 600, palette::muted)))})
                    .align(Align::End)
                    .gap(4);
     Box button = Box();
@@ -209,7 +209,7 @@ std::vector<Box> decorRows(const ViewContext& view) {
     } else {
       button = closedButton("Level " + std::to_string(decoration.level), UiAction::BuyDecor, id);
     }
-    rows.push_back(shopRow(look::decorDot(), rowName(std::string(decoration.name)),
+    rows.push_back(shopRow(widgets::decorDot(), rowName(std::string(decoration.name)),
                            "For looks only. Sits above your garden.", std::move(button)));
   }
   return rows;
@@ -221,7 +221,7 @@ Box wantChip(const ViewContext& view, const garden::Want& want) {
   const bool delivered = want.got >= want.n;
   std::string count = std::to_string(std::min(want.got, want.n)) + "/" + std::to_string(want.n);
   return kit::row({view.icons.box(want.plant, 38),
-                   kit::text(std::move(count), look::oneLine(textStyle(16, 700, delivered ? palette::green : palette::text)))})
+                   kit::text(std::move(count), widgets::oneLine(textStyle(16, 700, delivered ? palette::green : palette::text)))})
       .align(Align::Center)
       .gap(6)
       .padding(4, 10, 4, 4)
@@ -232,22 +232,22 @@ Box wantChip(const ViewContext& view, const garden::Want& want) {
 Box requestCard(const ViewContext& view, const garden::Request& request) {
   const bool done = garden::Garden::orderDone(request);
   const std::string id = std::to_string(request.id);
-  Box head = kit::row({view.icons.box("letter", 24), kit::text(request.who, look::oneLine(textStyle(16, 700))),
-                       kit::text("asks for", look::oneLine(textStyle(16, 600, palette::muted)))})
+  Box head = kit::row({view.icons.box("letter", 24), kit::text(request.who, widgets::oneLine(textStyle(16, 700))),
+                       kit::text("asks for", widgets::oneLine(textStyle(16, 600, palette::muted)))})
                  .align(Align::Center)
                  .gap(6);
   std::vector<Box> chips;
   for (const garden::Want& want : request.wants) chips.push_back(wantChip(view, want));
   Box wants = kit::row(std::move(chips)).wrap().gap(8).padding(8, 0);
 
-  kit::TextStyle gold = look::oneLine(textStyle(16, 700, palette::gold));
+  kit::TextStyle gold = widgets::oneLine(textStyle(16, 700, palette::gold));
   Box reward = kit::row({view.icons.box("coin", 16 * 1.1), kit::text(view.coins(request.coins), gold),
                          kit::text("\u00b7", gold), view.icons.box("star", 16 * 1.1),
                          kit::text(plainNumber(request.xp) + " xp", gold)})
                    .align(Align::Center)
                    .gap(4);
-  Box action = done ? look::labelButton(ButtonStyle{ButtonKind::Primary, false, true}, "Claim", UiAction::Claim, id)
-                    : look::labelButton(ButtonStyle{ButtonKind::Ghost, false, true}, "Swap", UiAction::Skip, id);
+  Box action = done ? widgets::labelButton(ButtonStyle{ButtonKind::Primary, false, true}, "Claim", UiAction::Claim, id)
+                    : widgets::labelButton(ButtonStyle{ButtonKind::Ghost, false, true}, "Swap", UiAction::Skip, id);
   Box foot = kit::row({std::move(reward), kit::spacer(), std::move(action)}).align(Align::Center).gap(8);
   return kit::column({std::move(head), std::move(wants), std::move(foot)})
       .padding(10)
@@ -279,7 +279,7 @@ Box shopSheet(const ViewContext& view, const std::string& tab, int serial) {
                        tabButton("Decor", "decor", tab == "decor")})
                  .gap(6);
   std::vector<Box> rows = tab == "upgrades" ? upgradeRows(view) : tab == "decor" ? decorRows(view) : plotRows(view);
-  Box pill = look::pill({look::coinAmount(view.icons, view.coins(view.garden.s.coins), 15, 5)});
+  Box pill = widgets::pill({widgets::coinAmount(view.icons, view.coins(view.garden.s.coins), 15, 5)});
   return sheetFrame(view, sheetHead("Shop", std::move(pill)),
                     kit::column({std::move(tabs), list(std::move(rows))}).gap(10).padding(8, 0, 0, 0), serial);
 }

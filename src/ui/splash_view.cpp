@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "ui/look.h"
 #include "ui/maker_art.h"
 #include "ui/palette.h"
 #include "ui/views.h"
+#include "ui/widgets.h"
 
 namespace sproutle::ui {
 
@@ -11,7 +11,7 @@ double splashLogoWidth(double windowWidth) { return std::min(windowWidth * 0.62,
 
 kit::Box splashView(double width, double height, bool fading) {
   const double logoWidth = splashLogoWidth(width);
-  kit::TextStyle words = look::oneLine(look::textStyle(15, 600, palette::splashText));
+  kit::TextStyle words = widgets::oneLine(widgets::textStyle(15, 600, palette::splashText));
   words.capitals = true;
   words.letterSpacing = 0.12;
   kit::TextStyle maker = words;

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/look.h"
 #include "ui/palette.h"
 #include "ui/views.h"
+#include "ui/widgets.h"
 
 namespace sproutle::ui {
 
@@ -23,7 +23,7 @@ kit::Box toastBox(const ViewContext& view, const ToastEntry& toast) {
                      .softShadow(0, 10, 30, -10, "#000000b3")
                      .key("toast-" + std::to_string(toast.serial));
   if (!toast.icon.empty() && view.icons.has(toast.icon)) box.add(view.icons.box(toast.icon, 15 * 1.5));
-  box.add(kit::text(toast.text, look::textStyle(15, 600)).shrink(1));
+  box.add(kit::text(toast.text, widgets::textStyle(15, 600)).shrink(1));
   box.animate(toast.fading ? kit::Animation::fadeOut(400, 8) : kit::Animation::drop(350, kToastDrop));
   return box;
 }

@@ -13,7 +13,7 @@
 #include "host/memory_store.h"
 #include "host/task_mailbox.h"
 #include "net/service_process.h"
-#include "services/looks.h"
+#include "services/looks_catalogue.h"
 #include "services/player_key.h"
 
 namespace sproutle::services {

@@ -5,7 +5,7 @@
 
 #include "host/local_time.h"
 #include "host/memory_store.h"
-#include "services/looks.h"
+#include "services/looks_catalogue.h"
 #include "services/wallet_store.h"
 
 namespace sproutle::services::testing {

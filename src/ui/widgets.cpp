@@ -1,11 +1,11 @@
-#include "ui/look.h"
+#include "ui/widgets.h"
 
 #include <cmath>
 #include <utility>
 
 #include "ui/palette.h"
 
-namespace sproutle::ui::look {
+namespace sproutle::ui::widgets {
 
 using kit::Align;
 using kit::Box;
@@ -170,4 +170,4 @@ Box switchTrack(bool on) {
   return Box().size(46, 26).capsule().fill(on ? palette::green : palette::switchOff).add(std::move(knob));
 }
 
-}  // namespace sproutle::ui::look
+}  // namespace sproutle::ui::widgets

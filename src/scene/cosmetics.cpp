@@ -1,4 +1,4 @@
-#include "scene/looks.h"
+#include "scene/cosmetics.h"
 
 namespace sproutle::scene {
 

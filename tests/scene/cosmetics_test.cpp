@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scene/looks.h"
+#include "scene/cosmetics.h"
 
 namespace sproutle::scene {
 namespace {

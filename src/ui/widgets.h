@@ -10,7 +10,7 @@
 #include "ui/icons.h"
 #include "ui/ui_action.h"
 
-namespace sproutle::ui::look {
+namespace sproutle::ui::widgets {
 
 kit::TextStyle textStyle(double size, int weight = 600, std::string_view color = "#f4f7ff");
 using kit::centred;
@@ -52,4 +52,4 @@ kit::Box lockMark();
 kit::Box decorDot();
 kit::Box switchTrack(bool on);
 
-}  // namespace sproutle::ui::look
+}  // namespace sproutle::ui::widgets

@@ -1,4 +1,4 @@
-#include "services/looks.h"
+#include "services/looks_catalogue.h"
 
 #include <gtest/gtest.h>
 
