@@ -1,7 +1,9 @@
 // Garden-mode frames of the whole game on the headless platform, drawing again only what changed:
 // the full garden (every plot planted, four fairies, every decoration) at 560 x 900 and at
 // 3840 x 2160, both at scale 2, by day and at night; and, for comparison, the same frames drawn
-// whole. Also reports how much of the window a frame draws again, and the quality step.
+// whole. The player has turned the season's effect off, as its particles drift over the whole window
+// every frame; one case keeps it on. Also reports how much of the window a frame draws again, and
+// the quality step.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,8 +26,8 @@ constexpr double kEveningMs = 1767297600000;  // 2026-01-01 20:00 UTC: night tin
 using bench::fullGarden;
 
 struct Rig {
-  Rig(double width, double height, double wallMs)
-      : platform(prepared(store), host::HeadlessOptions{width, height, 2, wallMs}) {
+  Rig(double width, double height, double wallMs, bool effect = false)
+      : platform(prepared(store, effect), host::HeadlessOptions{width, height, 2, wallMs}) {
     game = std::make_unique<app::Game>(platform, app::GameConfig{});
     game->flow().useGarden(fullGarden());
     platform.advance(2000);  // past the splash
@@ -33,9 +35,10 @@ struct Rig {
     game->flow().enter();
     platform.advance(2000);  // the interface's slides end
   }
-  static host::Store& prepared(host::Store& store) {
+  static host::Store& prepared(host::Store& store, bool effect) {
     // Today's gift was taken: no panel opens by itself.
-    store.write("tavimo.tm.sproutle", R"({"v":1,"daily":{"last":"2026-01-01","step":1,"total":1}})");
+    store.write("tavimo.tm.sproutle", effect ? R"({"v":1,"daily":{"last":"2026-01-01","step":1,"total":1}})"
+                                             : R"({"v":1,"fx":"off","daily":{"last":"2026-01-01","step":1,"total":1}})");
     return store;
   }
   host::MemoryStore store;
@@ -43,8 +46,9 @@ struct Rig {
   std::unique_ptr<app::Game> game;
 };
 
-void gardenFrame(benchmark::State& state, double width, double height, double wallMs, bool whole = false) {
-  Rig rig(width, height, wallMs);
+void gardenFrame(benchmark::State& state, double width, double height, double wallMs, bool whole = false,
+                 bool effect = false) {
+  Rig rig(width, height, wallMs, effect);
   rig.game->flow().frames().drawWholeFrames(whole);
   double drawn = 0;
   for (auto _ : state) {
@@ -63,6 +67,10 @@ BENCHMARK(BM_GardenFrameWithDamage)->Unit(benchmark::kMillisecond);
 // The same frame drawn whole every time, as before only damage was drawn: for comparison.
 void BM_GardenFrameWhole(benchmark::State& state) { gardenFrame(state, 560, 900, kNoonMs, true); }
 BENCHMARK(BM_GardenFrameWhole)->Unit(benchmark::kMillisecond);
+
+// The New Year's confetti drifting over the garden.
+void BM_GardenFrameWithDamageAndEffect(benchmark::State& state) { gardenFrame(state, 560, 900, kNoonMs, false, true); }
+BENCHMARK(BM_GardenFrameWithDamageAndEffect)->Unit(benchmark::kMillisecond);
 
 void BM_GardenFrame4KWhole(benchmark::State& state) { gardenFrame(state, 1920, 1080, kNoonMs, true); }
 BENCHMARK(BM_GardenFrame4KWhole)->Unit(benchmark::kMillisecond);

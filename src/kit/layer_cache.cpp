@@ -20,6 +20,41 @@ bool drawsItself(const Box& box) {
          !std::holds_alternative<std::monostate>(box.content);
 }
 
+// Nothing in the box or under it draws, however it is hovered or pressed (an invisible button over
+// the window): it needs no image.
+bool drawsNothing(const Box& box) {
+  if (drawsItself(box) || box.style.highlight.width > 0 || (box.button && box.button->pressedShadows)) return false;
+  return std::all_of(box.children.begin(), box.children.end(), [](const Box& child) { return drawsNothing(child); });
+}
+
+bool opaque(const Fill& fill) {
+  if (const Color* colour = std::get_if<Color>(&fill)) return colour->a >= 1;
+  if (const LinearGradient* gradient = std::get_if<LinearGradient>(&fill)) {
+    return !gradient->stops.empty() &&
+           std::all_of(gradient->stops.begin(), gradient->stops.end(), [](const ColorStop& stop) { return stop.color.a >= 1; });
+  }
+  return false;
+}
+
+// The whole device pixels a box's image covers with opaque pixels: its opaque fill inside the
+// rounding of its corners (anything drawn over an opaque pixel leaves it opaque), or an empty rect.
+DeviceRect opaqueInside(const Box& box, double scale) {
+  const Style& s = box.style;
+  if (!opaque(s.fill) || s.opacity < 1 || s.scale != 1 || s.translateX != 0 || s.translateY != 0 || box.button ||
+      box.animation || box.widthTransition) {
+    return {};
+  }
+  const Rect& f = box.frame;
+  const double radius = s.capsule ? f.h / 2
+                                  : std::max({s.radii.topLeft, s.radii.topRight, s.radii.bottomRight, s.radii.bottomLeft});
+  // The corners of a square set in this far lie inside the rounded corners.
+  const double inset = radius * (1 - 1 / std::sqrt(2.0)) + 1;
+  const double x0 = std::ceil((f.x + inset) * scale), y0 = std::ceil((f.y + inset) * scale);
+  const double x1 = std::floor((f.right() - inset) * scale), y1 = std::floor((f.bottom() - inset) * scale);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
 // A root that only arranges its children can be cached child by child.
 bool isPlainContainer(const Box& box) {
   const Style& s = box.style;
@@ -61,6 +96,7 @@ std::vector<PlannedPiece> planPieces(const Box& root, Rect window, double scale,
   if (isPlainContainer(root)) {
     if (drawsItself(root) && !washOf(root, window)) add(root, {}, ownInkBounds(root), false);
     for (std::size_t i = 0; i < root.children.size(); ++i) {
+      if (drawsNothing(root.children[i])) continue;
       add(root.children[i], {static_cast<std::uint32_t>(i)}, inkBounds(root.children[i]), true);
     }
   } else {
@@ -172,12 +208,31 @@ void LayerCache::redraw(const Box& tree, LiveState& live, const View& view, Imag
     paintInto(piece.surface, scale, [&](host::Canvas& canvas) { paintBox(*planned.box, canvas, options); });
     pieces_.push_back(std::move(piece));
   }
+  findWashHole(tree, view);
 
   ++paints_;
   dirty_ = false;
   changedIds_.clear();
   collectChangingNow(tree, live, movingIds_);
   coveredAreas(changedAreas_);
+}
+
+void LayerCache::findWashHole(const Box& tree, const View& view) {
+  washHole_ = {};
+  if (!wash_) return;
+  const DeviceRect window = deviceRectOf(view.window(), view.scale);
+  for (const Piece& piece : pieces_) {
+    const Box* box = piece.withChildren ? boxAt(tree, piece.path) : nullptr;
+    if (!box) continue;
+    DeviceRect inside = opaqueInside(*box, view.scale);
+    const int x0 = std::max(inside.x, window.x), y0 = std::max(inside.y, window.y);
+    const int x1 = std::min(inside.x + inside.w, window.x + window.w);
+    const int y1 = std::min(inside.y + inside.h, window.y + window.h);
+    inside = {x0, y0, x1 - x0, y1 - y0};
+    if (!inside.empty() && static_cast<long long>(inside.w) * inside.h > static_cast<long long>(washHole_.w) * washHole_.h) {
+      washHole_ = inside;
+    }
+  }
 }
 
 bool LayerCache::fitsImages(const Box& tree, const LiveState& live, const View& view) const {
@@ -215,6 +270,7 @@ void LayerCache::repaintChanges(const Box& tree, LiveState& live, const View& vi
     collectDifferences(*drawn_, tree, live, damage_);
     drawn_.reset();
     wash_ = washOf(tree, window);
+    findWashHole(tree, view);
   }
   walkVisible(tree, window, &live, [&](const Box& box, double dx, double dy, Rect clip) {
     if (!box.id.empty() && (changedIds_.count(box.id) || movingIds_.count(box.id) || changingNow(box, live))) {
@@ -300,7 +356,17 @@ void LayerCache::drawOnto(host::Canvas& frame, const Box& tree, const View& view
   if (wash_) {
     host::CanvasSaver washSaver(frame);
     frame.setFillStyle(host::Paint{*wash_});
-    frame.fillRect(0, 0, view.width * scale, view.height * scale);
+    const double w = view.width * scale, h = view.height * scale;
+    if (washHole_.empty()) {
+      frame.fillRect(0, 0, w, h);
+    } else {
+      // Around the opaque inside of a piece, in whole pixels: the piece hides what lies under it.
+      const DeviceRect& hole = washHole_;
+      frame.fillRect(0, 0, w, hole.y);
+      frame.fillRect(0, hole.y + hole.h, w, h - hole.y - hole.h);
+      frame.fillRect(0, hole.y, hole.x, hole.h);
+      frame.fillRect(hole.x + hole.w, hole.y, w - hole.x - hole.w, hole.h);
+    }
   }
   for (const Piece& piece : pieces_) frame.drawImage(piece.surface.image, piece.surface.x, piece.surface.y);
   for (const Sprite& sprite : sprites_) {

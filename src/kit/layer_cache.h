@@ -87,6 +87,8 @@ class LayerCache {
   // Whether the images can go on showing `tree`, laid out onto the same images as the drawn one.
   bool fitsImages(const Box& tree, const LiveState& live, const View& view) const;
   void spriteBoxes(const Box& tree, std::unordered_set<const Box*>& boxes) const;
+  // The largest area of whole device pixels a piece covers opaquely, where the wash is not laid.
+  void findWashHole(const Box& tree, const View& view);
   // Moves the animated parts on to `nowMs`, noting where they were and are when they moved.
   void moveSprites(const Box& tree, const LiveState& live, const View& view, double nowMs);
   Rect shownArea(const Sprite& sprite, const MotionFrame& motion) const;
@@ -100,7 +102,8 @@ class LayerCache {
   std::vector<Sprite> sprites_;
   std::vector<Blur> blurs_;
   View view_;  // the window the images were drawn for
-  std::optional<Color> wash_;  // the root's plain colour over the whole window, laid on when composed
+  std::optional<Color> wash_;
+  DeviceRect washHole_;  // device pixels a piece covers opaquely: no wash laid there  // the root's plain colour over the whole window, laid on when composed
   std::vector<Rect> damage_;         // kept between updates so that a steady frame allocates nothing
   std::vector<Rect> changedAreas_;
   std::vector<Rect> released_;  // what images let go of since the last update covered

@@ -227,7 +227,13 @@ TEST_F(PartialRepaintTest, ChangedAreasHoldEveryPixelThatChanged) {
   };
   layers.show(kHud, hud("5", 20), InputRule::Buttons);
   host::Image previous = frameOf(layers);
-  EXPECT_GE(reportedShare(), 1.0) << "a first drawing changes the whole window";
+  int drawnOutside = 0;
+  for (int y = 0; y < previous.height(); ++y) {
+    const auto* a = reinterpret_cast<const std::uint32_t*>(previous.data() + y * previous.stride());
+    for (int x = 0; x < previous.width(); ++x) drawnOutside += a[x] != 0 && !covered(x, y);
+  }
+  EXPECT_EQ(drawnOutside, 0) << "a first drawing reports all it drew";
+  EXPECT_GT(reportedShare(), 0.0);
 
   struct Step {
     const char* what;
