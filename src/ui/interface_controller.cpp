@@ -132,12 +132,9 @@ void InterfaceController::drawHud() {
 
 void InterfaceController::updateHud() {
   const HudCounts counts = countHud(*garden_);
-  // Written over a string kept from frame to frame, and copied only when it changed: the check
-  // allocates nothing.
-  thread_local std::string signature;
-  writeHudSignature(signature, *garden_, counts);
-  if (signature == lastHud) return;
-  lastHud = signature;
+  writeHudSignature(hudNow_, *garden_, counts);
+  if (hudNow_ == lastHud) return;
+  lastHud.swap(hudNow_);
   if (hudShown_) layers_.show(layer::hud, hudView(view(), counts), kit::InputRule::Buttons);
   if (sheetOpen()) layers_.updateCosts(layer::sheet, garden_->s.coins);
 }

@@ -129,6 +129,9 @@ class InterfaceController {
   Note note_;
   int noteSerial_ = 0;
   bool hudShown_ = false;
+  // This frame's HUD signature, written over the room kept from earlier frames: the check allocates
+  // nothing.
+  std::string hudNow_;
   SheetKind sheet_ = SheetKind::None;
   int sheetSerial_ = 0;
   SplashState splash_ = SplashState::Hidden;
