@@ -24,6 +24,7 @@ Box keyBox(const ServicesView& view) {
   kit::TextStyle key = centred(textStyle(keyTextSize(view.width), 700, kGoldLight));
   key.family = kMonospace;
   key.letterSpacing = 0.06;
+  key.selectable = true;  // one click selects the whole key, to copy it by hand
   return kit::column({kit::text("Your tavimo key", label).opacity(0.75), kit::text(view.keyDisplay, key).key(kKeyTextId),
                       bigButton("Copy key", "copykey")})
       .gap(12)

@@ -150,6 +150,8 @@ void ServicesController::copyKey() {
   if (platform_.writeClipboard(shown)) {
     toast("Key copied. Keep it somewhere safe.");
   } else {
+    // Without a clipboard the player copies the key by hand: it is selected where it shows.
+    layers_.selectText(kKeyTextId);
     toast("Key selected: copy it with your device.");
   }
 }

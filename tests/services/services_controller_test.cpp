@@ -1,5 +1,6 @@
 // The services controller on the headless platform with virtual time: the first sync after start,
-// the sync when the window is hidden, the daily gift's day cells, and tiles kept between builds.
+// the sync when the window is hidden, the daily gift's day cells, tiles kept between builds, and the
+// key copied or, without a clipboard, selected.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,12 +39,19 @@ struct HeldHttp : host::HttpClient {
   std::vector<Sent> sent;
 };
 
+// A device whose clipboard cannot be written.
+struct NoClipboardPlatform : host::HeadlessPlatform {
+  using HeadlessPlatform::HeadlessPlatform;
+  bool writeClipboard(const std::string&) override { return false; }
+};
+
 struct ControllerRig {
-  explicit ControllerRig(int year = 2027, int month = 1, int day = 10) {
+  explicit ControllerRig(int year = 2027, int month = 1, int day = 10, bool clipboard = true) {
     host::HeadlessOptions options;
     options.scale = 2;
     options.wallStartMs = host::wallMsOfLocal(year, month, day, 10);
-    platform = std::make_unique<host::HeadlessPlatform>(store, options);
+    platform = clipboard ? std::make_unique<host::HeadlessPlatform>(store, options)
+                         : std::make_unique<NoClipboardPlatform>(store, options);
     layers.resize(560, 900, 2);
   }
 
@@ -64,6 +72,8 @@ struct ControllerRig {
   }
 
   const kit::Box& panel() const { return *layers.tree(kPanelLayer); }
+  std::string lastToast() const { return controller->toasts().empty() ? "" : controller->toasts().back().text; }
+  std::string shownKey() const { return keyDisplayForm(store.values().at(kPlayerKeyStoreKey)); }
 
   host::MemoryStore store;
   std::unique_ptr<host::HeadlessPlatform> platform;
@@ -209,6 +219,49 @@ TEST(ServicesController, TilesShownOnceAreNotPaintedAgainWhenAPanelOpensAgain) {
   controller.onResize();
   rig.compose();
   EXPECT_GT(painted, firstOpening);
+}
+
+TEST(ServicesController, CopyKeyWritesTheClipboardAndSelectsNothing) {
+  ControllerRig rig;
+  rig.keyActive();
+  ServicesController& controller = rig.start();
+  controller.act("shop", "");
+  controller.act("tab", "key");
+  controller.copyKey();
+  EXPECT_EQ(rig.lastToast(), "Key copied. Keep it somewhere safe.");
+  EXPECT_EQ(rig.platform->clipboard(), rig.shownKey());
+  EXPECT_EQ(rig.layers.selectedText(), "");
+}
+
+TEST(ServicesController, WithoutAClipboardCopyKeySelectsTheKeyWhereItShows) {
+  ControllerRig rig(2027, 1, 10, false);
+  rig.keyActive();
+  ServicesController& controller = rig.start();
+  controller.act("shop", "");
+  controller.act("tab", "key");
+  controller.copyKey();
+  EXPECT_EQ(rig.lastToast(), "Key selected: copy it with your device.");
+  EXPECT_EQ(rig.layers.selectedText(), rig.shownKey());
+
+  // On another tab the key is not on screen: the same words, and nothing selected.
+  controller.act("tab", "looks");
+  EXPECT_EQ(rig.layers.selectedText(), "");
+  controller.copyKey();
+  EXPECT_EQ(rig.lastToast(), "Key selected: copy it with your device.");
+  EXPECT_EQ(rig.layers.selectedText(), "");
+}
+
+TEST(ServicesController, OneClickOnTheKeySelectsItWhole) {
+  ControllerRig rig;
+  rig.keyActive();
+  ServicesController& controller = rig.start();
+  controller.act("shop", "");
+  controller.act("tab", "key");
+  const kit::Box* key = findId(rig.panel(), kKeyTextId);
+  ASSERT_NE(key, nullptr);
+  rig.layers.pointerDown(key->frame.x + 4, key->frame.y + key->frame.h / 2);
+  rig.layers.pointerUp(key->frame.x + 4, key->frame.y + key->frame.h / 2);
+  EXPECT_EQ(rig.layers.selectedText(), rig.shownKey());
 }
 
 }  // namespace
