@@ -18,7 +18,7 @@ set(fuzz_flags -gline-tables-only -O1 -fsanitize=fuzzer,address,undefined,float-
 set(fuzz_library_flags -gline-tables-only -O1 -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 file(GLOB garden_sources ${CMAKE_SOURCE_DIR}/src/garden/*.cpp)
 set(services_sources)
-foreach(name wallet_record wallet_store reward track looks palette calendar day_key seasons_file builtin_seasons
+foreach(name wallet_record wallet_store reward track looks_catalogue palette calendar day_key seasons_file builtin_seasons
              sync_rules player_key)
   list(APPEND services_sources ${CMAKE_SOURCE_DIR}/src/services/${name}.cpp)
 endforeach()
