@@ -1,7 +1,11 @@
 #include "scene/motifs.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <numbers>
 #include <string_view>
 
@@ -274,6 +278,90 @@ void drawMotif(Canvas& canvas, const std::string& motif, double x, double y, dou
   draw(canvas, s, first, second);
 }
 
+namespace {
+
+// True when the canvas draws upright at the same scale across and down (no turn, no skew): then one
+// device pixel of a picture made aside lands on one pixel of the canvas.
+bool uprightAndEven(const host::Matrix& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.a == m.d; }
+
+// Draws `picture` as it is with its corner on the device pixel (x, y), whatever the transform and
+// the opacity.
+void drawAtPixel(Canvas& canvas, const host::Image& picture, int x, int y) {
+  host::CanvasSaver saved(canvas);
+  canvas.resetTransform();
+  canvas.setGlobalAlpha(1);
+  canvas.drawImage(picture, x, y);
+}
+
+// Fills the rounded square with the gradient from base at its top-left corner to deep at its
+// bottom-right one. Across a square drawn upright that gradient is the same along every rising
+// diagonal, so each row of pixels is the row above moved one pixel left: one row is worked out,
+// the rest copied, and the picture laid through the rounded outline.
+void diagonalGradient(Canvas& canvas, double side, double corner, const Palette& palette) {
+  const host::Paint gradient{host::Gradient::linear(0, 0, side, side).addStop(0, palette.base).addStop(1, palette.deep)};
+  const host::Matrix m = canvas.getTransform();
+  const int x0 = static_cast<int>(std::floor(m.e)), y0 = static_cast<int>(std::floor(m.f));
+  const int width = static_cast<int>(std::ceil(m.a * side + m.e)) - x0;
+  const int height = static_cast<int>(std::ceil(m.d * side + m.f)) - y0;
+  if (!uprightAndEven(m) || canvas.globalAlpha() != 1 || width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+    canvas.beginPath();
+    canvas.roundRect(0, 0, side, side, corner);
+    canvas.setFillStyle(gradient);
+    canvas.fill();
+    return;
+  }
+  host::Image row(width + height - 1, 1);
+  {
+    host::Canvas rowCanvas(row);
+    rowCanvas.setTransform(host::Matrix{m.a, 0, 0, m.d, m.e - x0, m.f - y0});
+    rowCanvas.paintWith(gradient, [](cairo_t* cr) { cairo_paint(cr); });
+  }
+  cairo_surface_flush(row.surface());
+  host::Image square(width, height);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(square.data() + static_cast<std::ptrdiff_t>(y) * square.stride(), row.data() + 4 * y,
+                static_cast<std::size_t>(width) * 4);
+  }
+  square.markDirty();
+  host::CanvasSaver saved(canvas);
+  canvas.beginPath();
+  canvas.roundRect(0, 0, side, side, corner);
+  canvas.clip();
+  drawAtPixel(canvas, square, x0, y0);
+}
+
+// The faint pattern: six copies of the motif at 18 % of the canvas's opacity, not clipped (the one
+// at the corner also shows outside the rounded corner). On an upright canvas the motif is drawn
+// once aside, each of its parts at that opacity as it would be on the tile, and the copies are laid
+// on whole device pixels (a copy moves at most half a pixel from its place).
+void faintPattern(Canvas& canvas, double w, double h, const std::string& motif, const std::string& color,
+                  double opacity) {
+  const double size = 0.12 * w;
+  auto placeOf = [&](int a) { return std::pair{(37 * a % 100) / 100.0 * w, (61 * a % 100) / 100.0 * h}; };
+  const host::Matrix m = canvas.getTransform();
+  if (!uprightAndEven(m) || size * m.a > 512) {
+    canvas.setGlobalAlpha(0.18 * opacity);
+    for (int a = 0; a < 6; ++a) drawMotif(canvas, motif, placeOf(a).first, placeOf(a).second, size, color, color);
+    return;
+  }
+  // Every motif stays within its size (a little more with a stroke's width) of its centre.
+  const int reach = static_cast<int>(std::ceil((1.25 * size + 1) * m.a)) + 1;
+  host::Image copy(2 * reach, 2 * reach);
+  {
+    host::Canvas aside(copy);
+    aside.setTransform(host::Matrix{m.a, 0, 0, m.d, static_cast<double>(reach), static_cast<double>(reach)});
+    aside.setGlobalAlpha(0.18 * opacity);
+    drawMotif(aside, motif, 0, 0, size, color, color);
+  }
+  for (int a = 0; a < 6; ++a) {
+    const auto [x, y] = placeOf(a);
+    const double px = m.a * x + m.e, py = m.d * y + m.f;
+    drawAtPixel(canvas, copy, static_cast<int>(std::lround(px)) - reach, static_cast<int>(std::lround(py)) - reach);
+  }
+}
+
+}  // namespace
+
 void drawItemTile(Canvas& canvas, double w, double h, const Palette& palette, const std::string& motif,
                   const std::string& style) {
   host::CanvasSaver saved(canvas);
@@ -281,10 +369,14 @@ void drawItemTile(Canvas& canvas, double w, double h, const Palette& palette, co
   const double side = std::min(w, h);
 
   // 1. The diagonal gradient.
-  canvas.beginPath();
-  canvas.roundRect(0, 0, w, h, 0.16 * side);
-  canvas.setFillStyle(host::Gradient::linear(0, 0, w, h).addStop(0, palette.base).addStop(1, palette.deep));
-  canvas.fill();
+  if (w == h) {
+    diagonalGradient(canvas, side, 0.16 * side, palette);
+  } else {
+    canvas.beginPath();
+    canvas.roundRect(0, 0, w, h, 0.16 * side);
+    canvas.setFillStyle(host::Gradient::linear(0, 0, w, h).addStop(0, palette.base).addStop(1, palette.deep));
+    canvas.fill();
+  }
 
   // 2. The gold border.
   if (style == "deluxe" || style == "supporter") {
@@ -295,12 +387,8 @@ void drawItemTile(Canvas& canvas, double w, double h, const Palette& palette, co
     canvas.stroke();
   }
 
-  // 3. The faint pattern, not clipped: the motif at the corner also shows outside the rounded corner.
-  canvas.setGlobalAlpha(0.18 * opacity);
-  for (int a = 0; a < 6; ++a) {
-    const double fx = (37 * a % 100) / 100.0, fy = (61 * a % 100) / 100.0;
-    drawMotif(canvas, motif, fx * w, fy * h, 0.12 * w, palette.light, palette.light);
-  }
+  // 3. The faint pattern.
+  faintPattern(canvas, w, h, motif, palette.light, opacity);
 
   // 4. The motif in the middle.
   canvas.setGlobalAlpha(opacity);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -248,6 +249,90 @@ TEST(ItemTile, CornerMotifShowsFaintlyOutsideTheRoundedCorner) {
   const host::Color corner = image.pixel(4, 5);
   EXPECT_NEAR(corner.a, 0.18, 0.02);
   EXPECT_TRUE(near(corner, {1, 1, 1, corner.a}));
+}
+
+// The tile drawn part by part straight onto the canvas, with nothing made aside: what the quicker
+// drawing must look like.
+void drawTileStepByStep(host::Canvas& canvas, double side, const std::string& motif, const std::string& style) {
+  host::CanvasSaver saved(canvas);
+  const double opacity = canvas.globalAlpha();
+  canvas.beginPath();
+  canvas.roundRect(0, 0, side, side, 0.16 * side);
+  canvas.setFillStyle(host::Gradient::linear(0, 0, side, side).addStop(0, kTilePalette.base).addStop(1, kTilePalette.deep));
+  canvas.fill();
+  if (style == "deluxe") {
+    canvas.beginPath();
+    canvas.roundRect(2, 2, side - 4, side - 4, 0.14 * side);
+    canvas.setStrokeStyle("#ffe48a");
+    canvas.setLineWidth(std::max(2.0, 0.05 * side));
+    canvas.stroke();
+  }
+  canvas.setGlobalAlpha(0.18 * opacity);
+  for (int a = 0; a < 6; ++a) {
+    drawMotif(canvas, motif, (37 * a % 100) / 100.0 * side, (61 * a % 100) / 100.0 * side, 0.12 * side,
+              kTilePalette.light, kTilePalette.light);
+  }
+  canvas.setGlobalAlpha(opacity);
+  drawMotif(canvas, motif, side / 2, side / 2, 0.3 * side, kTilePalette.light, kTilePalette.accent);
+}
+
+struct Difference {
+  int largest = 0;      // of any channel, in 255ths
+  double average = 0;   // over every channel of every pixel, in 255ths
+};
+
+Difference differenceOf(host::Image& a, host::Image& b) {
+  Difference d;
+  const int w = a.width(), h = a.height();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        const int delta = std::abs(a.data()[y * a.stride() + 4 * x + c] - b.data()[y * b.stride() + 4 * x + c]);
+        d.largest = std::max(d.largest, delta);
+        d.average += delta;
+      }
+    }
+  }
+  d.average /= 4.0 * w * h;
+  return d;
+}
+
+// The tile is drawn partly from pictures made aside (one row of the gradient, one copy of the faint
+// motif); drawn upright at any scale and place, it matches the drawing made part by part: the
+// gradient to a 255th, the faint motifs off by at most half a device pixel.
+TEST(ItemTile, AlikeTheDrawingMadePartByPart) {
+  struct Case {
+    const char* motif;
+    const char* style;
+    double scale, dx, dy, opacity;
+    int largest;     // in 255ths
+    double average;  // in 255ths
+  };
+  const Case cases[] = {
+      {"no-motif", "season", 2, 0, 0, 1, 1, 0.01},    {"no-motif", "season", 1.5, 3.25, 7.5, 1, 1, 0.01},
+      // A faint motif a whole pixel off doubles the average or more.
+      {"snowflake", "season", 2, 0, 0, 1, 64, 0.32},   {"firework", "deluxe", 2, 0, 0, 1, 64, 0.36},
+      {"lantern", "night", 1, 0.5, 0.25, 1, 64, 0.26}, {"pumpkin", "season", 2, 10, 4, 0.6, 64, 0.18},
+  };
+  for (const Case& c : cases) {
+    const double side = 96;
+    const int pixels = static_cast<int>(std::ceil(side * c.scale + std::max(c.dx, c.dy))) + 2;
+    host::Image quick(pixels, pixels), reference(pixels, pixels);
+    for (host::Image* image : {&quick, &reference}) {
+      host::Canvas canvas(*image);
+      canvas.translate(c.dx, c.dy);
+      canvas.scale(c.scale, c.scale);
+      canvas.setGlobalAlpha(c.opacity);
+      if (image == &quick) {
+        drawItemTile(canvas, side, side, kTilePalette, c.motif, c.style);
+      } else {
+        drawTileStepByStep(canvas, side, c.motif, c.style);
+      }
+    }
+    const Difference d = differenceOf(quick, reference);
+    EXPECT_LE(d.largest, c.largest) << c.motif << " at scale " << c.scale;
+    EXPECT_LE(d.average, c.average) << c.motif << " at scale " << c.scale;
+  }
 }
 
 TEST(ItemTile, LeavesTheCanvasAsItFoundIt) {
