@@ -285,12 +285,14 @@ namespace {
 bool uprightAndEven(const host::Matrix& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.a == m.d; }
 
 // Draws `picture` as it is with its corner on the device pixel (x, y), whatever the transform and
-// the opacity.
+// the opacity: a plain copy of its pixels over the canvas's, through the canvas's clip.
 void drawAtPixel(Canvas& canvas, const host::Image& picture, int x, int y) {
-  host::CanvasSaver saved(canvas);
-  canvas.resetTransform();
-  canvas.setGlobalAlpha(1);
-  canvas.drawImage(picture, x, y);
+  cairo_t* cr = canvas.raw();
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, picture.surface(), x, y);
+  cairo_paint(cr);
+  cairo_restore(cr);
 }
 
 // Fills the rounded square with the gradient from base at its top-left corner to deep at its

@@ -33,11 +33,15 @@ Box dayCell(const ServicesView& view, int day, const Reward& reward, DayMark mar
                  .align(Align::Center)
                  .justify(Justify::Center)
                  .gap(6)
-                 .padding(10, 6)
                  .radius(14)
                  .fill(bigDay ? tint(kGold, 0.12) : tint(kWhite, 0.06))
-                 .border(2, mark == DayMark::today ? kit::rgba(kGold) : tint(kWhite, 0))
                  .key("svc:day:" + std::to_string(day + 1));
+  // Today's gold ring; other days keep its room empty.
+  if (mark == DayMark::today) {
+    cell.padding(10, 6).border(2, kit::rgba(kGold));
+  } else {
+    cell.padding(12, 8);
+  }
   if (bigDay) cell.span(2);
   if (mark == DayMark::done) cell.opacity(0.45);
   return cell;

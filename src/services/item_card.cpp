@@ -38,11 +38,15 @@ Box itemCard(const ServicesView& view, const CatalogueItem& item) {
                           kit::text(item.name, centred(textStyle(13, 700))).alignSelf(Align::Stretch)})
                  .align(Align::Center)
                  .gap(6)
-                 .padding(8)
                  .radius(16)
                  .fill(tint(kWhite, 0.06))
-                 .border(2, inUse ? kit::rgba(kGold) : tint(kWhite, 0))
                  .key("svc:card:" + item.id);
+  // The gold ring of the look in use; other cards keep its room empty.
+  if (inUse) {
+    card.padding(8).border(2, kit::rgba(kGold));
+  } else {
+    card.padding(10);
+  }
   if (item.note && !owned) {
     card.add(kit::text(*item.note, centred(textStyle(11, 600, kMuted))).alignSelf(Align::Stretch));
   }

@@ -1,9 +1,13 @@
 // Tiles of items and seasons. A tile is painted the first time it shows on screen, then kept with
 // the tree (and in the view's tile cache, when it has one): a shop tab holds dozens of cards, and
 // most of them are below the fold.
+#include <cairo.h>
+
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "kit/scaled_image.h"
 #include "services/panel_views.h"
@@ -24,18 +28,62 @@ struct TileArt {
   std::string style;
 };
 
-// The painted tile with its corners cut round once, so that showing it is a plain copy.
-host::Image withRoundCorners(const host::Image& painted, double size, double corners) {
-  if (!painted.valid() || size <= 0) return painted;
-  host::Image rounded(painted.width(), painted.height());
-  host::Canvas canvas(rounded);
-  const double scale = painted.width() / size;
-  canvas.beginPath();
-  canvas.roundRect(0, 0, painted.width(), painted.height(), corners * scale);
-  canvas.clip();
-  canvas.beginPath();
-  canvas.drawImage(painted, 0, 0);
-  return rounded;
+// How much of the device pixel (x, y) lies within `radius` of (cx, cy): whole or none away from
+// the circle, else counted on an 8 × 8 grid across the pixel.
+double coverage(int x, int y, double cx, double cy, double radius) {
+  const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+  if (d <= radius - 0.75) return 1;
+  if (d >= radius + 0.75) return 0;
+  int inside = 0;
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 8; ++j) {
+      const double dx = x + (i + 0.5) / 8 - cx, dy = y + (j + 0.5) / 8 - cy;
+      if (dx * dx + dy * dy <= radius * radius) ++inside;
+    }
+  }
+  return inside / 64.0;
+}
+
+// Cuts the painted tile's corners round, in place, once, so that showing it is a plain copy. Only
+// the four corner squares change: there each pixel keeps the share of it inside the rounded outline.
+void cutRoundCorners(host::Image& painted, double size, double corners) {
+  if (!painted.valid() || size <= 0 || corners <= 0) return;
+  const int w = painted.width(), h = painted.height();
+  const double radius = std::min({corners * w / size, w / 2.0, h / 2.0});
+  const int reach = static_cast<int>(std::ceil(radius));
+  cairo_surface_flush(painted.surface());
+  unsigned char* data = painted.data();
+  const int stride = painted.stride();
+  for (int y = 0; y < reach; ++y) {
+    for (int x = 0; x < reach; ++x) {
+      const double share = coverage(x, y, radius, radius, radius);
+      if (share == 1) continue;
+      // The same pixel at each of the four corners, mirrored.
+      for (auto [px, py] : {std::pair{x, y}, {w - 1 - x, y}, {x, h - 1 - y}, {w - 1 - x, h - 1 - y}}) {
+        unsigned char* pixel = data + static_cast<std::ptrdiff_t>(py) * stride + 4 * px;
+        for (int c = 0; c < 4; ++c) pixel[c] = static_cast<unsigned char>(std::lround(pixel[c] * share));
+      }
+    }
+  }
+  painted.markDirty();
+}
+
+// Shows the picture at (0, 0) in w × h. Drawn at its own size, it is copied pixel for pixel onto
+// the nearest whole device pixels (at most half a pixel from its place) rather than resampled.
+void showTile(host::Canvas& canvas, const host::Image& picture, double w, double h) {
+  const host::Matrix m = canvas.getTransform();
+  const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+  const bool ownSize = m.a * w == picture.width() && m.d * h == picture.height();
+  if (!upright || !ownSize || !std::isfinite(m.e) || !std::isfinite(m.f)) {
+    kit::drawImageScaled(canvas, picture, 0, 0, w, h);
+    return;
+  }
+  cairo_t* cr = canvas.raw();
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, picture.surface(), std::round(m.e), std::round(m.f));
+  cairo_paint_with_alpha(cr, canvas.globalAlpha());
+  cairo_restore(cr);
 }
 
 kit::Box paintedWhenShown(std::function<host::Image()> paint, const TileArt& art,
@@ -48,11 +96,12 @@ kit::Box paintedWhenShown(std::function<host::Image()> paint, const TileArt& art
       const std::string key = TileCache::keyOf(art.id, art.palette, art.motif, art.style, size, corners, scale);
       if (cache) *picture = cache->find(key);
       if (!*picture) {
-        *picture = withRoundCorners(paint(), size, corners);
+        *picture = paint();
+        cutRoundCorners(**picture, size, corners);
         if (cache) cache->keep(key, **picture);
       }
     }
-    if ((*picture)->valid()) kit::drawImageScaled(canvas, **picture, 0, 0, w, h);
+    if ((*picture)->valid()) showTile(canvas, **picture, w, h);
   });
 }
 
