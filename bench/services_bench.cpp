@@ -1,5 +1,7 @@
 // Opening a services panel at 560 × 900, scale 2: painting its tiles, building its tree, laying it
 // out and drawing it, as the controller does on every open; and the services bar on its own.
+// Budgets: opening any panel or shop tab with its tiles painted takes at most 8 ms; a frame of the
+// whole game's menu, with the services bar and winter's snow falling, takes at most 4 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +10,9 @@
 #include <utility>
 #include <string>
 
+#include "app/game.h"
+#include "full_garden.h"
+#include "host/headless_platform.h"
 #include "host/local_time.h"
 #include "host/memory_store.h"
 #include "kit/layers.h"
@@ -122,6 +127,7 @@ const bool kFixedRuns = [] {
   return true;
 }();
 
+// The budget, 8 ms, holds for these: every opening paints its tiles.
 BENCHMARK_CAPTURE(OpenPanel, daily, "daily", "looks", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenPanel, season, "season", "looks", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenPanel, shop_looks, "shop", "looks", false)->Unit(benchmark::kMillisecond);
@@ -144,6 +150,40 @@ void BuildServicesBar(benchmark::State& state) {
   }
 }
 BENCHMARK(BuildServicesBar)->Unit(benchmark::kMillisecond);
+
+// The whole game on the headless platform at 560 × 900, scale 2, showing its menu over the full
+// garden on a winter day: the services bar, and the season's snow falling over the window. Today's
+// gift was taken, so no panel opens by itself.
+struct MenuRig {
+  static constexpr double kWinterNoonMs = 1800446400000;  // 2027-01-20 12:00 UTC
+
+  MenuRig() : platform(prepared(store), host::HeadlessOptions{560, 900, 2, kWinterNoonMs}) {
+    game = std::make_unique<app::Game>(platform, app::GameConfig{});
+    game->flow().useGarden(bench::fullGarden());
+    platform.advance(3000);  // past the splash, the menu's entrance and the daily gift's moment
+  }
+  static host::Store& prepared(host::Store& store) {
+    store.write("tavimo.tm.sproutle", R"({"v":1,"daily":{"last":"2027-01-20","step":1,"total":1}})");
+    return store;
+  }
+  host::MemoryStore store;
+  host::HeadlessPlatform platform;
+  std::unique_ptr<app::Game> game;
+};
+
+// One display refresh per iteration, the virtual clocks moving as in the real loop.
+void MenuFrameWithSnow(benchmark::State& state) {
+  MenuRig rig;
+  if (rig.game->services().effectKind() != "snow" || !rig.game->services().panel().empty()) {
+    state.SkipWithError("the menu should show the services bar under falling snow");
+    return;
+  }
+  double frames = 0;
+  for (auto _ : state) frames += rig.platform.advance(host::HeadlessPlatform::kFrameMs);
+  state.counters["frames_per_iteration"] = frames / static_cast<double>(state.iterations());
+  state.counters["budget_ms"] = 4;
+}
+BENCHMARK(MenuFrameWithSnow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
