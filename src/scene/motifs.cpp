@@ -42,38 +42,44 @@ void oval(Canvas& canvas, double x, double y, double rx, double ry) {
   canvas.ellipse(x, y, rx, ry, 0, 0, 2 * kPi);
 }
 
-// A line along the ray at `angle` from distance `from` to distance `to`.
-void ray(Canvas& canvas, double angle, double from, double to) {
-  canvas.beginPath();
+// Adds to the path a line along the ray at `angle` from distance `from` to distance `to`.
+void addRay(Canvas& canvas, double angle, double from, double to) {
   canvas.moveTo(from * std::cos(angle), from * std::sin(angle));
   canvas.lineTo(to * std::cos(angle), to * std::sin(angle));
 }
 
 void snowflake(Canvas& canvas, double s, const Color& c1, const Color&) {
+  // The arms cross at the centre. Each is its own stroke, so that a see-through flake is brighter
+  // where they cross; an opaque one looks the same stroked whole, at a sixth of the work.
+  const bool opaque = c1.a >= 1 && canvas.globalAlpha() >= 1;
   host::CanvasSaver turned(canvas);
+  canvas.beginPath();
   for (int arm = 0; arm < 6; ++arm) {
     canvas.rotate(kPi / 3);
-    canvas.beginPath();
+    if (!opaque) canvas.beginPath();
     canvas.moveTo(0, 0);
     canvas.lineTo(0, -s);
     canvas.moveTo(0, -0.55 * s);
     canvas.lineTo(-0.28 * s, -0.8 * s);
     canvas.moveTo(0, -0.55 * s);
     canvas.lineTo(0.28 * s, -0.8 * s);
-    strokeWith(canvas, c1, std::max(1.0, 0.14 * s));
+    if (!opaque || arm == 5) strokeWith(canvas, c1, std::max(1.0, 0.14 * s));
   }
 }
 
+// Rays and dots stand apart from each other, so each set is one stroke or one fill.
 void firework(Canvas& canvas, double s, const Color& c1, const Color& c2) {
-  for (int k = 0; k < 12; ++k) {
-    ray(canvas, k * kPi / 6, 0.3 * s, 0.85 * s);
-    strokeWith(canvas, c1, std::max(1.0, 0.1 * s));
-  }
+  canvas.beginPath();
+  for (int k = 0; k < 12; ++k) addRay(canvas, k * kPi / 6, 0.3 * s, 0.85 * s);
+  strokeWith(canvas, c1, std::max(1.0, 0.1 * s));
+  canvas.beginPath();
   for (int k = 0; k < 12; ++k) {
     const double angle = k * kPi / 6 + 0.26;
-    disc(canvas, s * std::cos(angle), s * std::sin(angle), 0.09 * s);
-    fillWith(canvas, c2);
+    const double x = s * std::cos(angle), y = s * std::sin(angle);
+    canvas.moveTo(x + 0.09 * s, y);
+    canvas.arc(x, y, 0.09 * s, 0, 2 * kPi);
   }
+  fillWith(canvas, c2);
 }
 
 void crescent(Canvas& canvas, double s, const Color& c1, const Color& c2) {
@@ -130,10 +136,10 @@ void blossom(Canvas& canvas, double s, const Color& c1, const Color& c2) {
 }
 
 void sun(Canvas& canvas, double s, const Color& c1, const Color& c2) {
-  for (int k = 0; k < 10; ++k) {
-    ray(canvas, k * kPi / 5, 0.62 * s, 0.95 * s);
-    strokeWith(canvas, c2, std::max(1.0, 0.12 * s));
-  }
+  // The rays stand apart from each other: one stroke.
+  canvas.beginPath();
+  for (int k = 0; k < 10; ++k) addRay(canvas, k * kPi / 5, 0.62 * s, 0.95 * s);
+  strokeWith(canvas, c2, std::max(1.0, 0.12 * s));
   disc(canvas, 0, 0, 0.48 * s);
   fillWith(canvas, c1);
 }

@@ -162,6 +162,21 @@ TEST(Motifs, TheCanvasStateIsRestored) {
   EXPECT_NEAR(image.pixel(5 + 50 - 14, 7 + 52).a, 0.175, 0.02);
 }
 
+// A see-through snowflake is brighter where its six arms cross than along one arm (each arm is its
+// own stroke); an opaque one is drawn the same either way.
+TEST(Motifs, SeeThroughSnowflakeArmsAddUpAtTheCentre) {
+  for (double opacity : {0.18, 1.0}) {
+    host::Image image(100, 100);
+    host::Canvas canvas(image);
+    canvas.setGlobalAlpha(opacity);
+    drawMotif(canvas, "snowflake", 50, 50, 40, "#ffffff");
+    const double centre = image.pixel(50, 50).a;
+    const double arm = image.pixel(50, 50 - 20).a;  // halfway up the arm pointing up
+    EXPECT_NEAR(arm, opacity, 0.02) << opacity;
+    EXPECT_NEAR(centre, 1 - std::pow(1 - opacity, 6), 0.03) << opacity;
+  }
+}
+
 TEST(StarPath, VertexZeroPointsUpAndTheInnerRatioSetsTheWaist) {
   host::Image image(100, 100);
   host::Canvas canvas(image);
