@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "host/picture_memory.h"
 #include "host/text.h"
 
 namespace sproutle::host {
@@ -142,8 +143,40 @@ Gradient& Gradient::addStop(double offset, Color color) {
   return *this;
 }
 
+namespace {
+
+const cairo_user_data_key_t pictureBlockKey{};
+
+// A large picture in a mapping of its own (see picture_memory.h); none when it is small or the
+// mapping is refused.
+cairo_surface_t* largePicture(int width, int height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  if (stride <= 0 || height <= 0) return nullptr;
+  const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+  if (bytes < kLargePictureBytes) return nullptr;
+  PictureBlock block = mapPicture(bytes);
+  if (!block.data) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(block.data, CAIRO_FORMAT_ARGB32, width, height, stride);
+  auto* owned = new PictureBlock(block);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &pictureBlockKey, owned, [](void* p) {
+        auto* held = static_cast<PictureBlock*>(p);
+        releasePicture(*held);
+        delete held;
+      }) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    releasePicture(*owned);
+    delete owned;
+    return nullptr;
+  }
+  return surface;
+}
+
+}  // namespace
+
 Image::Image(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+  cairo_surface_t* surface = largePicture(width_, height_);
+  if (!surface) surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     width_ = height_ = 0;
