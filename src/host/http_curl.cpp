@@ -49,14 +49,12 @@ void globalInitOnce() {
 
 CurlHttpClient::CurlHttpClient(CurlHttpSettings settings, PostToInterface post)
     : settings_(std::move(settings)), post_(std::move(post)) {
-  globalInitOnce();
-  multi_ = curl_multi_init();
   worker_ = std::thread([this] { work(); });
 }
 
 CurlHttpClient::~CurlHttpClient() {
   close();
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 void CurlHttpClient::send(HttpRequest request, HttpDone done) {
@@ -80,7 +78,8 @@ void CurlHttpClient::send(HttpRequest request, HttpDone done) {
   if (closing_) return;
   ++*pending_;
   queued_.push_back(std::move(transfer));
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  wake_.notify_all();
 }
 
 void CurlHttpClient::close() {
@@ -90,7 +89,8 @@ void CurlHttpClient::close() {
       closing_ = true;
       closingDeadline_ = Clock::now() + std::chrono::milliseconds(wholeMs(settings_.closingGraceMs));
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    wake_.notify_all();
   }
   if (worker_.joinable()) worker_.join();
 }
@@ -102,7 +102,11 @@ void CurlHttpClient::admitQueued() {
     arrived.swap(queued_);
   }
   for (auto& transfer : arrived) {
-    CURL* easy = curl_easy_init();
+    CURL* easy = multi_ ? curl_easy_init() : nullptr;
+    if (!easy) {
+      finish(*transfer, CURLE_FAILED_INIT);
+      continue;
+    }
     transfer->easy = easy;
     const HttpRequest& request = transfer->request;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
@@ -183,7 +187,23 @@ void CurlHttpClient::dropTransfers(bool keepAliveToo) {
 }
 
 void CurlHttpClient::work() {
-  CURLM* multi = static_cast<CURLM*>(multi_);
+  globalInitOnce();
+  CURLM* multi = curl_multi_init();
+  {
+    std::lock_guard lock(mutex_);
+    multi_ = multi;
+  }
+  if (!multi) {
+    // No libcurl: every request fails, as it arrives.
+    std::unique_lock lock(mutex_);
+    while (true) {
+      lock.unlock();
+      admitQueued();
+      lock.lock();
+      if (closing_) return;
+      wake_.wait(lock, [this] { return closing_ || !queued_.empty(); });
+    }
+  }
   bool droppedOnClosing = false;
   while (true) {
     admitQueued();

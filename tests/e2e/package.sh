@@ -46,7 +46,7 @@ field() { sed -n "s/^ $1: //p" "$out/info.txt"; }
 depends=$(field Depends)
 depends_names=$(echo "$depends" | tr ',' '\n' | sed 's/ *(.*//; s/^ *//')
 for library in libc6 libstdc++6 libsdl2-2.0-0 libcairo2 libpango-1.0-0 libpangocairo-1.0-0 libfontconfig1 \
-  libglib2.0-0 libsqlite3-0; do
+  libglib2.0-0 libsqlite3-0 libcurl4; do
   grep -qxF "$library" <<<"$depends_names" || fail "Depends lacks $library: $depends"
 done
 echo "$depends" | grep -qiE 'gtest|gmock|benchmark' && fail "Depends names a test library: $depends"
