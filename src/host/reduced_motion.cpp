@@ -22,8 +22,6 @@ bool systemPrefersReducedMotion() {
 
 #else
 
-namespace {
-
 // Without a session bus, the desktop's settings backend would start a bus of its own
 // (dbus-launch), which then outlives us.
 bool hasSessionBus() {
@@ -32,8 +30,6 @@ bool hasSessionBus() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   return runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
 }
-
-}  // namespace
 
 std::optional<bool> readDesktopSetting(const char* schemaId, const char* key) {
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();  // not ours to free

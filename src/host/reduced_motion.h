@@ -10,6 +10,10 @@ namespace sproutle::host {
 bool systemPrefersReducedMotion();
 
 #ifndef _WIN32
+// Whether the user's session has a message bus (an address in the environment or the runtime
+// folder's bus): without one, the bus libraries would start one of their own (dbus-launch).
+bool hasSessionBus();
+
 // A boolean desktop setting, or nothing when its schema or key is not installed (GSettings would
 // abort the program on either, so both are looked up first).
 std::optional<bool> readDesktopSetting(const char* schemaId, const char* key);

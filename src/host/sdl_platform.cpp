@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -74,6 +75,21 @@ void catchHangUp() {
 #endif
 }
 
+// SDL looks for the session's message bus as it starts (for input methods). Without one, the bus
+// library would start a bus of its own (dbus-launch), which costs a process start and outlives us:
+// while SDL starts, the address names no bus, so it finds none at once.
+bool initVideo() {
+#ifndef _WIN32
+  const bool noBus = !hasSessionBus();
+  if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  return started;
+#else
+  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+#endif
+}
+
 double systemWallMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
@@ -99,7 +115,7 @@ std::string SdlPlatform::open(const SdlWindowOptions& options) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_APP_NAME, kProductName);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
+  if (!initVideo()) return SDL_GetError();
   if (!realDisplay()) return "no display";
   catchHangUp();
 
