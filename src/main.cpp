@@ -15,6 +15,7 @@
 #include "app/game_commands.h"
 #include "app/network_commands.h"
 #include "app/save_transfer.h"
+#include "app/splash_frame.h"
 #include "host/data_dir.h"
 #include "host/headless_platform.h"
 #include "host/http_curl.h"
@@ -142,6 +143,8 @@ int runWindow(const app::Options& options, const Network& network, const Launch&
     std::cerr << "sproutle could not start: " << error << std::endl;
     return 1;
   }
+  // The splash shows while the game sets itself up; its first frame has the splash on top as well.
+  platform->present(app::drawSplashFrame(platform->windowSize()));
   std::unique_ptr<host::CurlHttpClient> http = httpClient(network, platform->mailbox());
   std::unique_ptr<update::ProgramUpdates> updates =
       programUpdates(*http, network, platform->mailbox(), update::systemInstallerHandoff(), launch);
