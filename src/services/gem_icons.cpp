@@ -1,6 +1,8 @@
 // The small drawn pictures of the player services: the gem, the coin, the gift and the bag.
 #include <cmath>
+#include <string>
 
+#include "kit/kept_drawing.h"
 #include "services/services_look.h"
 
 namespace sproutle::services::look {
@@ -18,19 +20,24 @@ const double kToFarthestCorner = std::sqrt(2 * 0.65 * 0.65);
 }  // namespace
 
 // Corners at the top centre, at 38% down on both sides and at the bottom centre; the gradient
-// runs from the top left to the bottom right.
+// runs from the top left to the bottom right. Every price shows one, so it is drawn once at each
+// size and place on the pixels and copied after.
 Box gemIcon(double size) {
   return kit::drawing(size, size, [](host::Canvas& canvas, double w, double h) {
-    host::Gradient shine = host::Gradient::linear(0, 0, w, h);
-    shine.addStop(0, "#b8f3ff").addStop(0.55, "#3fb8ff").addStop(1, "#2a6fd6");
-    canvas.beginPath();
-    canvas.moveTo(w / 2, 0);
-    canvas.lineTo(w, h * kGemWaist);
-    canvas.lineTo(w / 2, h);
-    canvas.lineTo(0, h * kGemWaist);
-    canvas.closePath();
-    canvas.setFillStyle(shine);
-    canvas.fill();
+    auto draw = [w, h](host::Canvas& on) {
+      host::Gradient shine = host::Gradient::linear(0, 0, w, h);
+      shine.addStop(0, "#b8f3ff").addStop(0.55, "#3fb8ff").addStop(1, "#2a6fd6");
+      on.beginPath();
+      on.moveTo(w / 2, 0);
+      on.lineTo(w, h * kGemWaist);
+      on.lineTo(w / 2, h);
+      on.lineTo(0, h * kGemWaist);
+      on.closePath();
+      on.setFillStyle(shine);
+      on.fill();
+    };
+    const std::string what = "svc:gem:" + std::to_string(w) + "x" + std::to_string(h);
+    if (!kit::drawKept(canvas, kit::Rect{0, 0, w, h}, what, draw)) draw(canvas);
   });
 }
 
