@@ -187,6 +187,12 @@ void CurlHttpClient::dropTransfers(bool keepAliveToo) {
 }
 
 void CurlHttpClient::work() {
+  // libcurl is loaded for the first request: a run that sends none never loads it.
+  {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return closing_ || !queued_.empty(); });
+    if (queued_.empty()) return;
+  }
   globalInitOnce();
   CURLM* multi = curl_multi_init();
   {

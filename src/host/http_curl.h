@@ -51,12 +51,12 @@ class CurlHttpClient : public HttpClient {
   std::shared_ptr<std::atomic<int>> pending_ = std::make_shared<std::atomic<int>>(0);
 
   std::mutex mutex_;  // guards queued_, closing_, closingDeadline_ and the setting of multi_
-  std::condition_variable wake_;  // without libcurl the worker waits on this instead
+  std::condition_variable wake_;  // before the first request, and without libcurl, the worker waits on this
   std::vector<std::unique_ptr<Transfer>> queued_;
   bool closing_ = false;
   std::chrono::steady_clock::time_point closingDeadline_;
 
-  // Made by the worker thread as it starts (libcurl is loaded then, off the interface's thread).
+  // Made by the worker thread for the first request (libcurl is loaded then, off the interface's thread).
   void* multi_ = nullptr;  // CURLM*
   // Worker thread only.
   std::vector<std::unique_ptr<Transfer>> running_;
