@@ -24,7 +24,7 @@ inline constexpr double autosaveEvery = 5;      // seconds
 inline constexpr const char* menuDimming = "rgba(14,19,32,.62)";
 // Each rectangle of a frame's damage is drawn again on its own: a few large ones cost less than
 // many small ones.
-inline constexpr int kMostBands = 12;
+inline constexpr int kMostBands = 32;
 
 class FrameDriver {
  public:

@@ -10,6 +10,8 @@ namespace sproutle::host {
 struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
   bool empty() const { return w <= 0 || h <= 0; }
+  // Some pixel lies in both.
+  bool overlaps(const PixelRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
   bool operator==(const PixelRect&) const = default;
 };
 
@@ -17,6 +19,8 @@ struct PixelRect {
 // `margin` device pixels on every side for smoothed edges.
 PixelRect pixelsCovering(double x, double y, double w, double h, double scale, int margin = 0);
 
+// Rectangles added are gathered and joined into the region all at once when it is next asked
+// about: joining them one by one costs more the more there are.
 class PixelRegion {
  public:
   PixelRegion();
@@ -41,13 +45,19 @@ class PixelRegion {
   // one, then neighbouring bands joined until few enough remain. Drawing clipped to a single
   // rectangle gives exactly the pixels of drawing unclipped; clipped to several at once, smoothed
   // edges that cross from one to the next come out slightly different, so a frame is drawn again
-  // band by band.
+  // band by band. The last answer is kept until the region changes.
   void bands(int most, std::vector<PixelRect>& out) const;
 
  private:
+  // Joins the gathered rectangles into the region.
+  void settle() const;
+
   cairo_region_t* region_;
+  mutable std::vector<PixelRect> pending_;
   mutable std::vector<PixelRect> rects_;
   mutable bool rectsStale_ = true;
+  mutable std::vector<PixelRect> bands_;  // the last answer of bands(), for bandsMost_
+  mutable int bandsMost_ = 0;             // 0: none kept
 };
 
 }  // namespace sproutle::host

@@ -13,7 +13,7 @@ namespace sproutle::host {
 namespace {
 
 // More separate bands than this cost more in calls than they save in pixels.
-constexpr int kMostBands = 24;
+constexpr int kMostBands = 32;
 
 Uint8 channel(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 

@@ -21,8 +21,10 @@ void stepSparks(std::vector<Spark>& sparks, double dt) {
   std::erase_if(sparks, [](const Spark& spark) { return spark.t >= kSparkLife; });
 }
 
-void drawSparks(host::Canvas& canvas, const std::vector<Spark>& sparks, const Veil& veil) {
+void drawSparks(host::Canvas& canvas, const std::vector<Spark>& sparks, const Veil& veil, const host::PixelRect* area,
+                double scale) {
   for (const Spark& spark : sparks) {
+    if (area && !area->overlaps(sparkPixels(spark, scale))) continue;
     canvas.setFillStyle(veil.over(spark.color));
     canvas.setGlobalAlpha(std::max(0.0, 1 - spark.t / kSparkLife));
     canvas.fillRect(spark.x - 2, spark.y - 2, 4, 4);
@@ -100,8 +102,9 @@ void stepPops(std::vector<Pop>& pops, double dt, double cell, double scale, PopT
   texts.forgetUnused();
 }
 
-void drawPops(host::Canvas& canvas, const std::vector<PopPlace>& places) {
+void drawPops(host::Canvas& canvas, const std::vector<PopPlace>& places, const host::PixelRect* area, double scale) {
   for (const PopPlace& place : places) {
+    if (area && !area->overlaps(popPixels(place, scale))) continue;
     canvas.setGlobalAlpha(place.alpha);
     blitAtDevicePixel(canvas, *place.outline, place.left, place.top);
     blitAtDevicePixel(canvas, *place.fill, place.left, place.top);

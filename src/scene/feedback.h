@@ -54,7 +54,9 @@ class PopTextCache {
 
 // Ages and moves each spark by dt and drops the ones that have lived out; then draws them fading.
 void stepSparks(std::vector<Spark>& sparks, double dt);
-void drawSparks(host::Canvas& canvas, const std::vector<Spark>& sparks, const Veil& veil);
+// Only those touching `area` (device px) are drawn; all of them when it is null.
+void drawSparks(host::Canvas& canvas, const std::vector<Spark>& sparks, const Veil& veil,
+                const host::PixelRect* area = nullptr, double scale = 1);
 // The device pixels a spark touches.
 host::PixelRect sparkPixels(const Spark& spark, double scale);
 
@@ -69,7 +71,9 @@ struct PopPlace {
 // and fading (`veiled` keeps the texts' pictures as they show through the veil); then draws them.
 void stepPops(std::vector<Pop>& pops, double dt, double cell, double scale, PopTextCache& texts, const Veil& veil,
               VeiledImages& veiled, std::vector<PopPlace>& places);
-void drawPops(host::Canvas& canvas, const std::vector<PopPlace>& places);
+// Only those touching `area` (device px) are drawn; all of them when it is null.
+void drawPops(host::Canvas& canvas, const std::vector<PopPlace>& places, const host::PixelRect* area = nullptr,
+              double scale = 1);
 // The device pixels a placed pop covers.
 host::PixelRect popPixels(const PopPlace& place, double scale);
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <cairo.h>
+
 #include "scene/colors.h"
 #include "scene/fairy.h"
 #include "scene/motifs.h"
@@ -140,6 +142,19 @@ host::PixelRect placedPixels(const host::Image& picture, double x, double y, dou
           picture.width(), picture.height()};
 }
 
+// A rectangle with round corners, the radius shrunk to fit as the canvas does.
+void traceRoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  if (!(w > 0) || !(h > 0)) return;
+  r *= std::min({1.0, w / (2 * r), h / (2 * r)});
+  constexpr double kQuarter = std::numbers::pi / 2;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -kQuarter, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kQuarter);
+  cairo_arc(cr, x + r, y + h - r, r, kQuarter, 2 * kQuarter);
+  cairo_arc(cr, x + r, y + r, r, 2 * kQuarter, 3 * kQuarter);
+  cairo_close_path(cr);
+}
+
 bool touches(const host::PixelRect* area, const host::PixelRect& where) {
   if (!area) return true;
   return where.x < area->x + area->w && area->x < where.x + where.w && where.y < area->y + area->h &&
@@ -195,9 +210,9 @@ void Scene::draw(Canvas& canvas, const host::PixelRect* area) {
   for (const FairyShow& fairy : fairyShows_) {
     if (touches(area, fairy.pixels)) blitAtDevicePixel(canvas, *fairy.picture, fairy.x, fairy.y);
   }
-  if (firefliesShown_) drawFireflies(canvas, fireflyPlaces_, veil_);
-  drawSparks(canvas, sparks, veil_);
-  drawPops(canvas, popPlaces_);
+  if (firefliesShown_) fireflies_.draw(canvas, fireflyPlaces_, veil_, area, scale_);
+  drawSparks(canvas, sparks, veil_, area, scale_);
+  drawPops(canvas, popPlaces_, area, scale_);
 }
 
 void Scene::drawDecorations(Canvas& canvas, const garden::Garden& garden, const SceneSprites& sprites) {
@@ -334,11 +349,54 @@ void Scene::advancePlant(const garden::Garden& garden, int i, double x, double y
   // The bar's dark track is the same on every plot: drawn once, then placed.
   trackShown_ = &veiled(progressTrack(scale));
   show.bar = true;
-  show.barWidth = 0.64 * c * std::max(0.06, progress);
+  // In steps of an eighth of a device pixel: a slowly growing bar is drawn again only when its
+  // smoothed end can show a difference, not in every frame.
+  show.barWidth = std::round(0.64 * c * std::max(0.06, progress) * scale * 8) / (scale * 8);
   show.barColor = veil_.over(plot.water > 0 ? "#5cc8ff" : "#8be07a");
   show.barPixels = host::pixelsCovering(x + 0.18 * c, y + 0.84 * c, 0.64 * c, 0.08 * c, scale, 2);
-  marks_.keep(slotOf(i, Part::Bar), show.barPixels,
-              LookSum().add(show.barWidth).add(show.barColor.r).add(show.barColor.g).add(show.barColor.b).value());
+  const std::uint64_t look =
+      LookSum().add(show.barWidth).add(show.barColor.r).add(show.barColor.g).add(show.barColor.b).value();
+  marks_.keep(slotOf(i, Part::Bar), show.barPixels, look);
+  // The bar is drawn again only when it changes; the frame places it.
+  BarPicture& picture = barPictures_[i];
+  const host::PixelRect& where = show.barPixels;
+  const std::uint64_t pictureLook = LookSum()
+                                        .add(look)
+                                        .add(static_cast<std::uint64_t>(where.x) << 32 | static_cast<std::uint32_t>(where.y))
+                                        .add(static_cast<std::uint64_t>(where.w) << 32 | static_cast<std::uint32_t>(where.h))
+                                        .add(veil_.color.r)
+                                        .add(veil_.color.g)
+                                        .add(veil_.color.b)
+                                        .add(veil_.alpha)
+                                        .add(c)
+                                        .add(scale)
+                                        .value();
+  if (picture.look != pictureLook || !picture.image.valid()) {
+    picture.look = pictureLook;
+    if (picture.image.width() == where.w && picture.image.height() == where.h) {
+      picture.image.clear();
+    } else {
+      picture.image = host::Image(std::max(1, where.w), std::max(1, where.h));
+    }
+    // Drawn on the same device pixels as on the frame (moved by whole pixels only), straight with
+    // cairo: a canvas of its own for each new bar would cost more than the bar.
+    cairo_t* cr = cairo_create(picture.image.surface());
+    cairo_translate(cr, -where.x, -where.y);
+    cairo_scale(cr, scale, scale);
+    const double left = x + 0.18 * c, top = y + 0.84 * c, height = 0.08 * c;
+    const host::Image& track = *trackShown_;
+    cairo_save(cr);
+    cairo_translate(cr, left, top);
+    cairo_scale(cr, 0.64 * c / track.width(), height / track.height());
+    cairo_set_source_surface(cr, track.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    traceRoundRect(cr, left, top, show.barWidth, height, 0.04 * c);
+    cairo_set_source_rgba(cr, show.barColor.r, show.barColor.g, show.barColor.b, show.barColor.a);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+  }
 }
 
 void Scene::drawPlots(Canvas& canvas, const host::PixelRect* area) {
@@ -358,11 +416,13 @@ void Scene::drawPlots(Canvas& canvas, const host::PixelRect* area) {
     if (show.glow && touches(area, show.glowPixels)) blitAtDevicePixel(canvas, *show.glow, show.glowX, show.glowY);
     if (show.plant && touches(area, show.plantPixels)) swayCache_.drawPlaced(canvas, i);
     if (show.bar && touches(area, show.barPixels)) {
-      blitSprite(canvas, *trackShown_, x + 0.18 * c, y + 0.84 * c, 0.64 * c, 0.08 * c);
-      canvas.setFillStyle(show.barColor);
-      canvas.beginPath();
-      canvas.roundRect(x + 0.18 * c, y + 0.84 * c, show.barWidth, 0.08 * c, 0.04 * c);
-      canvas.fill();
+      cairo_t* cr = canvas.raw();
+      cairo_save(cr);
+      cairo_new_path(cr);
+      cairo_identity_matrix(cr);
+      cairo_set_source_surface(cr, barPictures_[i].image.surface(), show.barPixels.x, show.barPixels.y);
+      cairo_paint(cr);
+      cairo_restore(cr);
     }
   }
 }

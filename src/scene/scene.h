@@ -176,6 +176,13 @@ class Scene {
   OrnamentKey ornamentKey_, ornamentKeyNow_;
   int ornamentTurn_ = 0;
   SwayCache swayCache_;
+  Fireflies fireflies_;
+  // Each plot's progress bar, its track and its fill, drawn on the device pixels it covers.
+  struct BarPicture {
+    host::Image image;
+    std::uint64_t look = 0;
+  };
+  std::array<BarPicture, garden::plotSlots> barPictures_;
   Veil veil_;  // the night tint and the dimming of this frame, as one
   VeiledImages veiled_;
   int stillTurn_ = 0;  // counts the still picture's redrawings

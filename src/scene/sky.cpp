@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <cairo.h>
+
 #include "scene/sprite_blit.h"
 
 namespace sproutle::scene {
@@ -136,15 +138,37 @@ namespace {
 constexpr double kFireflyRadius = 2.5;
 }  // namespace
 
-void drawFireflies(Canvas& canvas, const std::array<FireflyPlace, kFireflies>& places, const Veil& veil) {
-  canvas.setFillStyle(veil.over("rgba(255,240,140,.9)"));
-  for (const FireflyPlace& place : places) {
-    canvas.setGlobalAlpha(place.alpha);
-    canvas.beginPath();
-    canvas.arc(place.x, place.y, kFireflyRadius, 0, 2 * kPi);
-    canvas.fill();
+void Fireflies::draw(Canvas& canvas, const std::array<FireflyPlace, kFireflies>& places, const Veil& veil,
+                     const host::PixelRect* area, double scale) {
+  const host::Color color = veil.over("rgba(255,240,140,.9)");
+  if (scale != scale_ || !(color == color_)) {
+    scale_ = scale;
+    color_ = color;
+    reach_ = static_cast<int>(std::ceil(kFireflyRadius * scale)) + 1;
+    const int side = 2 * reach_ + 2;
+    for (int i = 0; i < kSteps * kSteps; ++i) {
+      pictures_[i] = host::Image(side, side);
+      Canvas picture(pictures_[i]);
+      picture.setFillStyle(color);
+      picture.beginPath();
+      picture.arc(reach_ + static_cast<double>(i % kSteps) / kSteps, reach_ + static_cast<double>(i / kSteps) / kSteps,
+                  kFireflyRadius * scale, 0, 2 * kPi);
+      picture.fill();
+    }
   }
-  canvas.setGlobalAlpha(1);
+  cairo_t* cr = canvas.raw();
+  for (const FireflyPlace& place : places) {
+    if (place.alpha <= 0 || (area && !area->overlaps(fireflyPixels(place, scale)))) continue;
+    const double x = std::round(place.x * scale * kSteps), y = std::round(place.y * scale * kSteps);
+    const int left = static_cast<int>(std::floor(x / kSteps)), top = static_cast<int>(std::floor(y / kSteps));
+    const int step = static_cast<int>(x - left * kSteps) + kSteps * static_cast<int>(y - top * kSteps);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, pictures_[step].surface(), left - reach_, top - reach_);
+    cairo_paint_with_alpha(cr, std::min(1.0, place.alpha));
+    cairo_restore(cr);
+  }
 }
 
 host::PixelRect fireflyPixels(const FireflyPlace& place, double scale) {

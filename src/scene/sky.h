@@ -46,9 +46,23 @@ struct FireflyPlace {
 inline constexpr int kFireflies = 18;
 std::array<FireflyPlace, kFireflies> fireflyPlaces(double W, double H, double u, double time);
 // 18 pulsing fireflies, each a disc of radius 2.5 in "rgba(255,240,140,.9)" as it shows through the
-// veil; the Scene shows them only while u is below 0.6. A disc this small costs less to fill than to place as a
-// picture, and a filled disc comes out the same when a frame is drawn again in parts.
-void drawFireflies(host::Canvas& canvas, const std::array<FireflyPlace, kFireflies>& places, const Veil& veil);
+// veil; the Scene shows them only while u is below 0.6. The disc is drawn once for each quarter of a
+// device pixel it can be moved by, and each firefly is placed as one of those pictures on whole
+// device pixels: filling a circle for each firefly in each frame costs several times more.
+class Fireflies {
+ public:
+  // Draws those touching `area` (device px; all of them when it is null). The canvas's transform is
+  // a plain scale by `scale`.
+  void draw(host::Canvas& canvas, const std::array<FireflyPlace, kFireflies>& places, const Veil& veil,
+            const host::PixelRect* area, double scale);
+
+ private:
+  static constexpr int kSteps = 4;  // offsets per device pixel
+  double scale_ = 0;
+  host::Color color_;
+  int reach_ = 0;  // device px from a picture's corner to the disc's centre at offset 0
+  std::array<host::Image, kSteps * kSteps> pictures_;
+};
 // The device pixels a firefly touches.
 host::PixelRect fireflyPixels(const FireflyPlace& place, double scale);
 

@@ -297,23 +297,60 @@ void EffectsOverlay::clearSurface() {
 }
 
 // The surface is at logical resolution. Once a frame, the boxes the last frame drew are scaled up
-// into a copy at the device's resolution, the same way however the window is drawn; the layer then
-// lays that copy over the frame pixel for pixel, only within those boxes (everything else is
-// transparent). A frame drawn again band by band gets exactly the pixels of one drawn whole.
+// into a copy at the device's resolution, the same way however the window is drawn (at scale 1 the
+// surface is that copy); the layer then lays that copy over the frame pixel for pixel, only within
+// those boxes (everything else is transparent). Each box is cut to the area being drawn and filled
+// as whole pixels, without a clip: a frame drawn again band by band gets exactly the pixels of one
+// drawn whole.
 void EffectsOverlay::compose(host::Canvas& canvas) {
   if (drawn_.empty()) return;
   const host::Matrix m = canvas.getTransform();
-  scaleUp(m.a);
+  const host::Image& picture = scaleUp(m.a);
   host::CanvasSaver saved(canvas);
   canvas.resetTransform();
-  canvas.beginPath();
-  for (const Box& box : deviceDrawn_) canvas.rect(box.x, box.y, box.w, box.h);
-  canvas.clip();
-  canvas.beginPath();
-  canvas.drawImage(device_, 0, 0);
+  cairo_t* cr = canvas.raw();
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  const int left = static_cast<int>(std::floor(x1)), top = static_cast<int>(std::floor(y1));
+  const int right = static_cast<int>(std::ceil(x2)), bottom = static_cast<int>(std::ceil(y2));
+  cairo_new_path(cr);
+  bool any = false;
+  for (const Box& box : deviceDrawn_) {
+    const int bx0 = std::max(box.x, left), by0 = std::max(box.y, top);
+    const int bx1 = std::min(box.x + box.w, right), by1 = std::min(box.y + box.h, bottom);
+    if (bx1 <= bx0 || by1 <= by0) continue;
+    cairo_rectangle(cr, bx0, by0, bx1 - bx0, by1 - by0);
+    any = true;
+  }
+  if (!any) return;
+  cairo_set_source_surface(cr, picture.surface(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  const double alpha = canvas.globalAlpha();
+  if (alpha >= 1) {
+    cairo_fill(cr);
+  } else {
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+  }
+  cairo_new_path(cr);
 }
 
-void EffectsOverlay::scaleUp(double scale) {
+const host::Image& EffectsOverlay::scaleUp(double scale) {
+  if (scale == 1) {
+    // The surface itself is at the device's resolution.
+    if (device_.valid()) {
+      deviceCanvas_.reset();
+      device_ = host::Image();
+      deviceScale_ = 0;
+      deviceFresh_ = false;
+    }
+    if (!deviceFresh_) {
+      deviceFresh_ = true;
+      deviceDrawn_.clear();
+      for (const Box& box : drawn_) deviceDrawn_.push_back(box);
+    }
+    return surface_;
+  }
   const int w = std::max(1, static_cast<int>(std::lround(W_ * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(H_ * scale)));
   if (device_.width() != w || device_.height() != h || deviceScale_ != scale) {
@@ -324,7 +361,7 @@ void EffectsOverlay::scaleUp(double scale) {
     deviceDrawn_.clear();
     deviceFresh_ = false;
   }
-  if (deviceFresh_) return;
+  if (deviceFresh_) return device_;
   deviceFresh_ = true;
   cairo_surface_flush(device_.surface());
   unsigned char* pixels = device_.data();
@@ -349,6 +386,7 @@ void EffectsOverlay::scaleUp(double scale) {
   canvas.beginPath();
   canvas.scale(scale, scale);
   canvas.drawImage(surface_, 0, 0, surface_.width(), surface_.height());
+  return device_;
 }
 
 }  // namespace sproutle::services

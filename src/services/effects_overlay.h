@@ -65,8 +65,9 @@ class EffectsOverlay {
   void stop();
   void clearSurface();
   void compose(host::Canvas& canvas);
-  // Brings the copy at device resolution up to date with the surface.
-  void scaleUp(double scale);
+  // Brings the copy at device resolution up to date with the surface, and gives it (the surface
+  // itself at scale 1).
+  const host::Image& scaleUp(double scale);
   // Appends where the surface changed since the last report (logical pixels).
   void reportChanges(std::vector<kit::Rect>& areas);
 

@@ -70,6 +70,7 @@ std::string firstDifference(const host::Image& a, const host::Image& b) {
 
 class DamageRedraw : public ::testing::Test {
  protected:
+  explicit DamageRedraw(double scale = 1.5) : partial{400, 640, scale, false}, whole{400, 640, scale, true} {}
   // Both games do the same thing at the same moment.
   void both(const std::function<void(GameRig&)>& act) {
     act(partial.rig);
@@ -104,8 +105,8 @@ class DamageRedraw : public ::testing::Test {
   }
   scene::Point plot(int i) { return partial.rig.flow->scene().plotCenter(i); }
 
-  Twin partial{400, 640, 1.5, false};
-  Twin whole{400, 640, 1.5, true};
+  Twin partial;
+  Twin whole;
   int frames = 0;
   int partialFrames = 0;  // frames drawn again only in part
 };
@@ -162,6 +163,30 @@ TEST_F(DamageRedraw, AMinuteOfPlayMatchesFramesDrawnWhole) {
   // The rest of the minute: fairies, sparks and growing bars.
   ASSERT_TRUE(play(45000, "the rest of the minute"));
   // Most frames were drawn in part: the comparison above was a comparison of parts with wholes.
+  EXPECT_GT(partialFrames, frames / 2);
+}
+
+// At scale 1 the season's effect is laid over the frame straight from its own surface.
+class DamageRedrawAtScaleOne : public DamageRedraw {
+ protected:
+  DamageRedrawAtScaleOne() : DamageRedraw(1) {}
+};
+
+TEST_F(DamageRedrawAtScaleOne, SnowAndHarvestsMatchFramesDrawnWhole) {
+  both([](GameRig& rig) {
+    rig.services->effects()->set("snow", scene::Palette{"#ffffff", "#dddddd", "#ffffff", "#aaccff", "#ffffff"}, "");
+  });
+  ASSERT_TRUE(play(3000, "snow over the fairies"));
+  for (int i = 0; i < garden::plotSlots; ++i) {
+    if (partial.rig.flow->garden().ready(i)) tap(plot(i));
+  }
+  ASSERT_TRUE(play(1500, "harvests in the snow"));
+  both([](GameRig& rig) { rig.platform->resize(460, 700, 1); });
+  ASSERT_TRUE(play(1500, "after a resize"));
+  both([](GameRig& rig) { rig.platform->resize(460, 700, 2); });
+  ASSERT_TRUE(play(1000, "at scale 2"));
+  both([](GameRig& rig) { rig.platform->resize(460, 700, 1); });
+  ASSERT_TRUE(play(1000, "back at scale 1"));
   EXPECT_GT(partialFrames, frames / 2);
 }
 

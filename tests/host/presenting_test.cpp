@@ -129,6 +129,9 @@ TEST(PixelRegion, BandsCoverTheRegionWithFewRectangles) {
     PixelRegion covered;
     for (const PixelRect& band : bands) covered.add(band);
     for (const PixelRect& r : region.rects()) EXPECT_TRUE(covered.contains(r)) << most;
+    for (std::size_t a = 0; a < bands.size(); ++a) {
+      for (std::size_t b = a + 1; b < bands.size(); ++b) EXPECT_FALSE(bands[a].overlaps(bands[b])) << most;
+    }
   }
   region.bands(1, bands);
   EXPECT_EQ(bands.front(), region.extents());
