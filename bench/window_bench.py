@@ -72,6 +72,7 @@ class Game:
         if path != "auto":
             env["SPROUTLE_PRESENT"] = path
         self.started = time.monotonic()
+        self.started_wall_ms = time.time() * 1000
         self.process = subprocess.Popen([binary, "--automation", "--data-dir", data], env=env, text=True,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
 
@@ -84,12 +85,13 @@ class Game:
         return json.loads(line)
 
     def first_frame_ms(self):
-        """Asks for a screenshot into a folder that does not exist until the answer is no longer
-        that no frame was shown: the first frame was shown before that answer came."""
+        """From the launch to the first frame in the window, by the system clock on both sides (the
+        game shows its splash before it reads commands), and from the launch to the first answer."""
         while True:
-            answer = self.ask({"cmd": "screenshot", "path": "/nonexistent-folder/first.png"})
-            if "no frame" not in answer.get("error", ""):
-                return (time.monotonic() - self.started) * 1000
+            answer = self.ask({"cmd": "firstFrame"})
+            if answer.get("ok"):
+                answered = (time.monotonic() - self.started) * 1000
+                return answer["wallMs"] - self.started_wall_ms, answered
             time.sleep(0.0005)
 
     def cpu_seconds(self):
@@ -124,14 +126,14 @@ def measure_path(binary, display, path, cpu_seconds, work):
     data = os.path.join(work, f"data-{path}")
     prepared_store(data)
     game = Game(binary, data, display, path)
-    first = game.first_frame_ms()
+    first, answered = game.first_frame_ms()
     game.open_full_garden()
     before, clock = game.cpu_seconds(), time.monotonic()
     time.sleep(cpu_seconds)
     share = (game.cpu_seconds() - before) / (time.monotonic() - clock)
     game.ask({"cmd": "screenshot", "path": os.path.join(work, f"garden-{path}.png")})
     game.close()
-    return first, share
+    return first, answered, share
 
 
 def play(binary, display, seconds, work):
@@ -162,8 +164,9 @@ def main():
     work = tempfile.mkdtemp(prefix="sproutle-window-bench-")
     try:
         for path in args.paths.split(","):
-            first, share = measure_path(args.binary, display, path, args.cpu_seconds, work)
-            print(f"window {path:8s} start to first frame {first:6.1f} ms (goal <= 100)   "
+            first, answered, share = measure_path(args.binary, display, path, args.cpu_seconds, work)
+            print(f"window {path:8s} start to first frame {first:6.1f} ms (goal <= 100), "
+                  f"to the first answer {answered:6.1f} ms   "
                   f"CPU with the full garden open {share:.3f} of a core over {args.cpu_seconds:.0f} s"
                   + (" (goal <= 0.05)" if path == "surface" else ""))
             sys.stdout.flush()

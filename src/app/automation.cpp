@@ -147,6 +147,13 @@ void addWindowCommands(AutomationDriver& driver, host::DrivenWindow& window) {
     if (!error.empty()) return Answer::failure(error);
     return Answer::success();
   });
+  // For measuring start-up from outside: the first frame may reach the window long before the
+  // driver reads its first command.
+  driver.add("firstFrame", [&window](const Json&) {
+    const double at = window.firstFrameWallMs();
+    if (at <= 0) return Answer::failure("no frame has been presented yet");
+    return Answer::success({{"wallMs", at}});
+  });
 }
 
 }  // namespace sproutle::app

@@ -29,6 +29,9 @@ class DrivenWindow {
   virtual void resize(double width, double height, double scale) = 0;
   // Writes the last presented frame, in device pixels, as PNG. Empty on success, else why not.
   virtual std::string writeScreenshot(const std::string& path) const = 0;
+  // When the first frame reached the window, in ms since the Unix epoch by the system clock (the
+  // virtual wall clock headless); 0 before any frame.
+  virtual double firstFrameWallMs() const = 0;
 };
 
 }  // namespace sproutle::host

@@ -120,13 +120,13 @@ void HeadlessPlatform::resize(double width, double height, double scale) {
 void HeadlessPlatform::present(const Image& frame) {
   lastFrame_ = frame;
   lastChangedArea_ = static_cast<long long>(frame.width()) * frame.height();
-  ++presents_;
+  if (presents_++ == 0) firstFrameWallMs_ = wallClockMs();
 }
 
 void HeadlessPlatform::present(const Image& frame, const PixelRegion& changed) {
   lastFrame_ = frame;
   lastChangedArea_ = changed.area();
-  ++presents_;
+  if (presents_++ == 0) firstFrameWallMs_ = wallClockMs();
 }
 
 std::string HeadlessPlatform::writeScreenshot(const std::string& path) const {

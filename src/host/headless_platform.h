@@ -69,6 +69,7 @@ class HeadlessPlatform : public Platform, public DrivenWindow {
   bool closed() const override { return closed_; }
   void resize(double width, double height, double scale) override;
   std::string writeScreenshot(const std::string& path) const override;
+  double firstFrameWallMs() const override { return firstFrameWallMs_; }
 
   // Work posted from other threads (network completions) runs during advance(), before each step.
   std::shared_ptr<TaskMailbox> mailbox() const { return mailbox_; }
@@ -115,6 +116,7 @@ class HeadlessPlatform : public Platform, public DrivenWindow {
   std::mt19937_64 random_;
   Image lastFrame_;
   int presents_ = 0;
+  double firstFrameWallMs_ = 0;
   long long lastChangedArea_ = 0;
   std::shared_ptr<TaskMailbox> mailbox_ = std::make_shared<TaskMailbox>([] {});
   std::vector<std::string> openedLinks_;

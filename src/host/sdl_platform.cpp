@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cmath>
 #include <cstdlib>
@@ -333,6 +334,7 @@ void SdlPlatform::readSize() {
 void SdlPlatform::present(const Image& frame) {
   if (!frame.valid() || closed_) return;
   presenter_->present(frame, nullptr);
+  noteFirstFrame();
   lastFrame_ = frame;
   presentedThisFrame_ = true;
 }
@@ -340,8 +342,16 @@ void SdlPlatform::present(const Image& frame) {
 void SdlPlatform::present(const Image& frame, const PixelRegion& changed) {
   if (!frame.valid() || closed_) return;
   presenter_->present(frame, &changed);
+  noteFirstFrame();
   lastFrame_ = frame;
   presentedThisFrame_ = true;
+}
+
+void SdlPlatform::noteFirstFrame() {
+  if (firstFrameWallMs_ > 0) return;
+  // The system clock, not the game's (which --now may pin): it is compared with outside clocks.
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  firstFrameWallMs_ = std::chrono::duration<double, std::milli>(now).count();
 }
 
 void SdlPlatform::startTextInput() {

@@ -84,6 +84,7 @@ class SdlPlatform : public Platform, public DrivenWindow {
   bool closed() const override { return closed_; }
   void resize(double width, double height, double scale) override;
   std::string writeScreenshot(const std::string& path) const override;
+  double firstFrameWallMs() const override { return firstFrameWallMs_; }
 
   // How frames reach the window on this machine.
   PresentPath presentPath() const { return presenter_->path(); }
@@ -102,6 +103,7 @@ class SdlPlatform : public Platform, public DrivenWindow {
   void handleWindowEvent(const SDL_Event& event);
   void setVisible(bool visible);
   void readSize();
+  void noteFirstFrame();
 
   Store& store_;
   SDL_Window* window_ = nullptr;
@@ -130,6 +132,7 @@ class SdlPlatform : public Platform, public DrivenWindow {
   std::mt19937_64 random_;
   SdlAudioOutput audio_;
   Image lastFrame_;
+  double firstFrameWallMs_ = 0;
 };
 
 }  // namespace sproutle::host

@@ -63,6 +63,7 @@ TEST_F(AutomationTest, AnswersOneLinePerRequest) {
       {R"({"cmd":"resize","w":360,"h":520,"scale":"2"})", R"({"ok":false,"error":"resize needs a scale > 0 and <= 8"})"},
       {R"({"cmd":"screenshot"})", R"({"ok":false,"error":"screenshot needs a path"})"},
       {R"({"cmd":"screenshot","path":"/tmp/x.png"})", R"({"ok":false,"error":"no frame has been presented yet"})"},
+      {R"({"cmd":"firstFrame"})", R"({"ok":false,"error":"no frame has been presented yet"})"},
   };
   for (const auto& [request, expected] : cases) EXPECT_EQ(driver.answer(request), expected) << request;
   EXPECT_EQ(events.seen, (std::vector<std::string>{"down 100,200", "up", "key Escape", "text ab✿", "resize 360@2",
@@ -116,6 +117,16 @@ TEST_F(AutomationTest, ScreenshotWritesThePresentedFrame) {
   std::filesystem::remove(path);
   EXPECT_EQ(driver.answer(R"({"cmd":"screenshot","path":")" + path + "\"}"), R"({"ok":true})");
   EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(AutomationTest, FirstFrameTellsWhenTheFirstFrameWasShownNotTheLatest) {
+  platform.advance(250);
+  const double shownAt = platform.wallClockMs();
+  platform.present(host::Image(56, 90));
+  platform.advance(500);
+  platform.present(host::Image(56, 90));
+  const std::string expected = Json{{"ok", true}, {"wallMs", shownAt}}.dump();
+  EXPECT_EQ(driver.answer(R"({"cmd":"firstFrame"})"), expected);
 }
 
 }  // namespace
