@@ -1,5 +1,7 @@
 #include "kit/layer_cache.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,8 +42,9 @@ bool opaque(const Fill& fill) {
 // rounding of its corners (anything drawn over an opaque pixel leaves it opaque), or an empty rect.
 DeviceRect opaqueInside(const Box& box, double scale) {
   const Style& s = box.style;
+  // A field looks otherwise when focused.
   if (!opaque(s.fill) || s.opacity < 1 || s.scale != 1 || s.translateX != 0 || s.translateY != 0 || box.button ||
-      box.animation || box.widthTransition) {
+      box.animation || box.widthTransition || box.field()) {
     return {};
   }
   const Rect& f = box.frame;
@@ -105,12 +108,20 @@ std::vector<PlannedPiece> planPieces(const Box& root, Rect window, double scale,
   return plan;
 }
 
-Surface surfaceFor(Rect area, double scale, ImagePool& pool) {
+DeviceRect within(DeviceRect a, DeviceRect b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// `painted`: device pixels the drawing to come covers opaquely, which need no clearing first.
+Surface surfaceFor(Rect area, double scale, ImagePool& pool, DeviceRect painted = {}) {
   const DeviceRect r = deviceRectOf(area, scale);
   Surface surface;
   surface.x = r.x;
   surface.y = r.y;
-  if (!r.empty()) surface.image = pool.blank(r.w, r.h);
+  if (!r.empty()) surface.image = pool.blank(r.w, r.h, DeviceRect{painted.x - r.x, painted.y - r.y, painted.w, painted.h});
   return surface;
 }
 
@@ -203,7 +214,8 @@ void LayerCache::redraw(const Box& tree, LiveState& live, const View& view, Imag
 
   wash_ = washOf(tree, window);
   for (PlannedPiece& planned : planPieces(tree, window, scale, skip_)) {
-    Piece piece{std::move(planned.path), planned.withChildren, surfaceFor(planned.area, scale, pool)};
+    const DeviceRect painted = planned.withChildren ? opaqueInside(*planned.box, scale) : DeviceRect{};
+    Piece piece{std::move(planned.path), planned.withChildren, surfaceFor(planned.area, scale, pool, painted), {}};
     const PaintOptions options{&live, false, &skip_, planned.withChildren};
     paintInto(piece.surface, scale, [&](host::Canvas& canvas) { paintBox(*planned.box, canvas, options); });
     pieces_.push_back(std::move(piece));
@@ -219,17 +231,15 @@ void LayerCache::redraw(const Box& tree, LiveState& live, const View& view, Imag
 
 void LayerCache::findWashHole(const Box& tree, const View& view) {
   washHole_ = {};
-  if (!wash_) return;
   const DeviceRect window = deviceRectOf(view.window(), view.scale);
-  for (const Piece& piece : pieces_) {
+  for (Piece& piece : pieces_) {
+    piece.opaque = {};
     const Box* box = piece.withChildren ? boxAt(tree, piece.path) : nullptr;
-    if (!box) continue;
-    DeviceRect inside = opaqueInside(*box, view.scale);
-    const int x0 = std::max(inside.x, window.x), y0 = std::max(inside.y, window.y);
-    const int x1 = std::min(inside.x + inside.w, window.x + window.w);
-    const int y1 = std::min(inside.y + inside.h, window.y + window.h);
-    inside = {x0, y0, x1 - x0, y1 - y0};
-    if (!inside.empty() && static_cast<long long>(inside.w) * inside.h > static_cast<long long>(washHole_.w) * washHole_.h) {
+    if (!box || !piece.surface.image.valid()) continue;
+    piece.opaque = within(within(opaqueInside(*box, view.scale), window), piece.surface.placed());
+    const DeviceRect& inside = piece.opaque;
+    if (wash_ && !inside.empty() &&
+        static_cast<long long>(inside.w) * inside.h > static_cast<long long>(washHole_.w) * washHole_.h) {
       washHole_ = inside;
     }
   }
@@ -368,7 +378,30 @@ void LayerCache::drawOnto(host::Canvas& frame, const Box& tree, const View& view
       frame.fillRect(hole.x + hole.w, hole.y, w - hole.x - hole.w, hole.h);
     }
   }
-  for (const Piece& piece : pieces_) frame.drawImage(piece.surface.image, piece.surface.x, piece.surface.y);
+  for (const Piece& piece : pieces_) {
+    if (piece.opaque.empty()) {
+      frame.drawImage(piece.surface.image, piece.surface.x, piece.surface.y);
+      continue;
+    }
+    // Opaque pixels laid over the frame replace it: they are copied, which is far cheaper than
+    // blending them, and the rest around them is blended.
+    const DeviceRect placed = piece.surface.placed();
+    const DeviceRect& o = piece.opaque;
+    cairo_t* cr = frame.raw();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_set_source_surface(cr, piece.surface.image.surface(), placed.x, placed.y);
+    cairo_rectangle(cr, placed.x, placed.y, placed.w, o.y - placed.y);
+    cairo_rectangle(cr, placed.x, o.y + o.h, placed.w, placed.y + placed.h - o.y - o.h);
+    cairo_rectangle(cr, placed.x, o.y, o.x - placed.x, o.h);
+    cairo_rectangle(cr, o.x + o.w, o.y, placed.x + placed.w - o.x - o.w, o.h);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, o.x, o.y, o.w, o.h);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
   for (const Sprite& sprite : sprites_) {
     const Box* box = boxAt(tree, sprite.path);
     if (!box || !box->animation) continue;

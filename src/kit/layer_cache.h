@@ -62,6 +62,7 @@ class LayerCache {
     BoxPath path;  // the box drawn into it
     bool withChildren = true;
     Surface surface;
+    DeviceRect opaque;  // device pixels of the surface that are opaque: copied, not blended, when composed
   };
   struct Sprite {
     BoxPath path;
@@ -87,7 +88,8 @@ class LayerCache {
   // Whether the images can go on showing `tree`, laid out onto the same images as the drawn one.
   bool fitsImages(const Box& tree, const LiveState& live, const View& view) const;
   void spriteBoxes(const Box& tree, std::unordered_set<const Box*>& boxes) const;
-  // The largest area of whole device pixels a piece covers opaquely, where the wash is not laid.
+  // The whole device pixels each piece covers opaquely, and the largest of them, where the wash is
+  // not laid.
   void findWashHole(const Box& tree, const View& view);
   // Moves the animated parts on to `nowMs`, noting where they were and are when they moved.
   void moveSprites(const Box& tree, const LiveState& live, const View& view, double nowMs);

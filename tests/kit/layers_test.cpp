@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace sproutle::kit {
 namespace {
@@ -147,6 +148,71 @@ TEST_F(LayersTest, WindowWashUnderItsChildren) {
   frame = compose();
   EXPECT_NEAR(frame.pixel(150, 150).g, 1, 0.01);
   EXPECT_NEAR(frame.pixel(25, 25).r, 1, 0.01);
+}
+
+// A card with a soft shadow, centred on a dimmed window: its image is larger than the card.
+Box dimmedCard(const char* fill) {
+  return column({Box().size(120, 120).radius(16).fill(fill).softShadow(0, 6, 20, 0, "#00000080").key("card")})
+      .size(200, 200)
+      .align(Align::Center)
+      .justify(Justify::Center)
+      .fill("#10203080");
+}
+
+bool samePixels(const host::Image& a, const host::Image& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y) {
+    if (std::memcmp(a.data() + y * a.stride(), b.data() + y * b.stride(), static_cast<std::size_t>(a.width()) * 4)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// An image kept from a closed layer and taken again shows nothing of what it held, whichever part
+// of it the new drawing covers.
+TEST_F(LayersTest, ImageTakenAgainShowsNothingOfItsLastDrawing) {
+  for (const char* second : {"#0000ff80", "#00ff00"}) {
+    layers.show(kAbove, dimmedCard("#ff0000"), InputRule::Window);
+    compose();
+    layers.hide(kAbove);
+    compose();
+    layers.show(kAbove, dimmedCard(second), InputRule::Window);
+    const host::Image reused = compose();
+
+    Layers fresh([this] { return nowMs; });
+    fresh.resize(200, 200, 1);
+    fresh.show(kAbove, dimmedCard(second), InputRule::Window);
+    host::Image expected(200, 200);
+    host::Canvas canvas(expected);
+    fresh.compose(canvas);
+    EXPECT_TRUE(samePixels(reused, expected)) << second;
+    layers.hide(kAbove);
+  }
+}
+
+// An opaque card replaces what lies under it; its rounded corners, its shadow and the dimming
+// around it blend with it.
+TEST_F(LayersTest, OpaqueCardOverAFrameBlendsOnlyAtItsEdges) {
+  layers.resize(200, 200, 2);
+  layers.show(kAbove, dimmedCard("#ff0000"), InputRule::Window);
+  host::Image frame(400, 400);
+  host::Canvas canvas(frame);
+  canvas.setFillStyle(host::Paint{rgba("#00ff00")});
+  canvas.fillRect(0, 0, 400, 400);
+  layers.compose(canvas);
+  // The card spans 40..160 logical, 80..320 device.
+  const auto inside = frame.pixel(200, 200);
+  EXPECT_EQ(inside.r, 1);
+  EXPECT_EQ(inside.g, 0);
+  const auto corner = frame.pixel(82, 82);  // cut off by the rounding: dimmed green
+  EXPECT_GT(corner.g, 0.2);
+  EXPECT_LT(corner.r, 0.2);
+  const auto edge = frame.pixel(80, 200);  // on the card's left side
+  EXPECT_GT(edge.r, 0.9);
+  const auto outside = frame.pixel(20, 20);
+  EXPECT_GT(outside.g, 0.3);
+  EXPECT_LT(outside.g, 0.7);
 }
 
 TEST(Motion, SpinTurnsOnceClockwisePerDurationForever) {
