@@ -1,5 +1,7 @@
 #include "kit/paint_look.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -48,6 +50,58 @@ void fillShape(host::Canvas& canvas, const Shape& shape, const host::Paint& pain
   addShapePath(canvas, shape);
   canvas.fill();
   canvas.beginPath();
+}
+
+bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
+
+// A plain colour over an outline whose upright sides lie on whole device pixels: the rows between
+// its rounded corners are wholly covered, so they are filled as one rectangle (cheap, and the same
+// pixels), and only the rows with the corners go through the outline.
+bool fillColourInBands(host::Canvas& canvas, const Shape& shape, Color colour) {
+  const host::Matrix m = canvas.getTransform();
+  if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0) || shape.rect.w <= 0 || shape.rect.h <= 0) return false;
+  const double left = m.a * shape.rect.x + m.e, right = m.a * shape.rect.right() + m.e;
+  if (!whole(left) || !whole(right)) return false;
+  const double top = m.d * shape.rect.y + m.f, bottom = m.d * shape.rect.bottom() + m.f;
+  const double topCorners = std::max(shape.corners.topLeft, shape.corners.topRight);
+  const double bottomCorners = std::max(shape.corners.bottomLeft, shape.corners.bottomRight);
+  const int firstRow = static_cast<int>(std::floor(top)), endRow = static_cast<int>(std::ceil(bottom));
+  const int bandTop = std::clamp(static_cast<int>(std::ceil(m.d * (shape.rect.y + topCorners) + m.f)), firstRow, endRow);
+  const int bandBottom =
+      std::clamp(static_cast<int>(std::floor(m.d * (shape.rect.bottom() - bottomCorners) + m.f)), bandTop, endRow);
+  // Small shapes gain nothing.
+  if ((bandBottom - bandTop) * (right - left) < 4096) return false;
+  const double alpha = colour.a * canvas.globalAlpha();
+  if (alpha <= 0) return true;
+
+  cairo_t* cr = canvas.raw();
+  cairo_matrix_t user;
+  cairo_get_matrix(cr, &user);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, alpha);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  const int x0 = static_cast<int>(std::round(left)), x1 = static_cast<int>(std::round(right));
+  auto fillOutline = [&](int fromRow, int toRow) {
+    if (toRow <= fromRow) return;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x0, fromRow, x1 - x0, toRow - fromRow);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
+    cairo_new_path(cr);
+    addShapePath(canvas, shape);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  };
+  cairo_new_path(cr);
+  cairo_rectangle(cr, x0, bandTop, x1 - x0, bandBottom - bandTop);
+  cairo_fill(cr);
+  fillOutline(firstRow, bandTop);
+  fillOutline(bandBottom, endRow);
+  cairo_restore(cr);
+  canvas.beginPath();
+  return true;
 }
 
 double largestCorner(const Corners& c) { return std::max({c.topLeft, c.topRight, c.bottomRight, c.bottomLeft}); }
@@ -204,7 +258,9 @@ void paintLook(host::Canvas& canvas, const Look& look, Rect rect, const std::vec
                bool withHighlight) {
   const Shape shape = outlineOf(look, rect);
   paintShadows(canvas, shape, shadows);
-  if (auto paint = paintOf(look.fill, rect)) {
+  if (const Color* colour = std::get_if<Color>(&look.fill)) {
+    if (!fillColourInBands(canvas, shape, *colour)) fillShape(canvas, shape, host::Paint{*colour});
+  } else if (auto paint = paintOf(look.fill, rect)) {
     if (!fillWithGradientImage(canvas, shape, look.fill, rect, *paint)) fillShape(canvas, shape, *paint);
   }
   if (withHighlight) paintHighlight(canvas, shape, look.highlight);
