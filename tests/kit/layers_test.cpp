@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
 
 namespace sproutle::kit {
 namespace {
@@ -159,11 +159,15 @@ Box dimmedCard(const char* fill) {
       .fill("#10203080");
 }
 
+// Alike to a step or two of a channel: a shadow drawn anew or copied from an earlier drawing may
+// round an edge pixel differently; anything left over from another drawing is far off.
 bool samePixels(const host::Image& a, const host::Image& b) {
   if (a.width() != b.width() || a.height() != b.height()) return false;
   for (int y = 0; y < a.height(); ++y) {
-    if (std::memcmp(a.data() + y * a.stride(), b.data() + y * b.stride(), static_cast<std::size_t>(a.width()) * 4)) {
-      return false;
+    const unsigned char* p = a.data() + y * a.stride();
+    const unsigned char* q = b.data() + y * b.stride();
+    for (int i = 0; i < a.width() * 4; ++i) {
+      if (std::abs(p[i] - q[i]) > 2) return false;
     }
   }
   return true;
