@@ -206,6 +206,8 @@ void PixelRegion::bands(int most, std::vector<PixelRect>& out) const {
     return;
   }
   rowBands(rects(), most, out);
+  // Never more than `most` bands: room for them all at once, so that steady frames allocate nothing.
+  bands_.reserve(static_cast<std::size_t>(most));
   bands_ = out;
   bandsMost_ = most;
 }
