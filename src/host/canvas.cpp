@@ -175,6 +175,8 @@ cairo_surface_t* largePicture(int width, int height) {
 }  // namespace
 
 Image::Image(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {
+  static const bool heapReady = (keepSmallPicturesOnTheHeap(), true);
+  (void)heapReady;
   cairo_surface_t* surface = largePicture(width_, height_);
   if (!surface) surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #ifndef _WIN32
 #include <sys/mman.h>
 #include <unistd.h>
@@ -31,6 +34,14 @@ std::size_t pictureMappingSize(std::size_t bytes) {
   const std::size_t huge = roundUp(bytes, kHugePageBytes);
   if (huge - bytes <= bytes / 8) return huge;
   return roundUp(bytes, smallPage());
+}
+
+void keepSmallPicturesOnTheHeap() {
+#if defined(__GLIBC__)
+  // A fixed threshold also stops malloc from moving it up and down as blocks come and go.
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargePictureBytes));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptHeapBytes));
+#endif
 }
 
 #ifdef _WIN32

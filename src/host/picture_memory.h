@@ -16,6 +16,13 @@ struct PictureBlock {
   std::size_t mapped = 0;         // bytes mapped, for releasePicture
 };
 
+// Pictures smaller than a large one come from the heap, and the heap keeps up to this much freed
+// memory for the next ones instead of handing each back to the system: a shop tab paints a dozen
+// tiles of about 150 KB, and every fresh page costs a fault, a few microseconds on a virtual machine.
+inline constexpr std::size_t kKeptHeapBytes = std::size_t{8} << 20;
+// Sets the heap up that way; once per process, before the first picture (glibc's malloc only).
+void keepSmallPicturesOnTheHeap();
+
 // How many bytes a picture of `bytes` is given: whole huge pages when rounding up wastes at most an
 // eighth of it, whole small pages otherwise (its whole huge pages are huge all the same).
 std::size_t pictureMappingSize(std::size_t bytes);
