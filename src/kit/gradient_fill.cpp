@@ -111,21 +111,13 @@ host::Image renderFilledShape(const host::Matrix& m, int ox, int oy, int w, int 
   return image;
 }
 
-bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
-
-// Fills the outline with the image placed at device pixel (ox, oy). Between its rounded corners an
-// outline with upright sides on whole pixels covers whole rows, so those rows are copied as one
-// rectangle (cheap) and only the rows with the corners go through the outline (identical pixels).
+// Fills the outline with the image placed at device pixel (ox, oy): the pixels the outline covers
+// wholly as one rectangle copied from the image (cheap), only the rest through the outline
+// (identical pixels).
 void fillFromImage(host::Canvas& canvas, const Shape& shape, const host::Image& image, int ox, int oy, bool opaque) {
-  const host::Matrix m = canvas.getTransform();
-  const double left = m.a * shape.rect.x + m.e, right = m.a * shape.rect.right() + m.e;
-  const double topCorners = std::max(shape.corners.topLeft, shape.corners.topRight);
-  const double bottomCorners = std::max(shape.corners.bottomLeft, shape.corners.bottomRight);
-  const int firstRow = oy, endRow = oy + image.height();
-  const int bandTop = std::clamp(static_cast<int>(std::ceil(m.d * (shape.rect.y + topCorners) + m.f)), firstRow, endRow);
-  const int bandBottom =
-      std::clamp(static_cast<int>(std::floor(m.d * (shape.rect.bottom() - bottomCorners) + m.f)), bandTop, endRow);
-  const bool split = whole(left) && whole(right) && bandBottom > bandTop;
+  ShapePixels pixels = shapePixels(canvas.getTransform(), shape).value_or(ShapePixels{});
+  pixels.touched = {ox, oy, ox + image.width(), oy + image.height()};
+  pixels.whole = intersected(pixels.whole, pixels.touched);
 
   cairo_t* cr = canvas.raw();
   cairo_matrix_t user;
@@ -134,30 +126,8 @@ void fillFromImage(host::Canvas& canvas, const Shape& shape, const host::Image& 
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, image.surface(), ox, oy);  // fixed to device pixels from here on
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  auto fillOutline = [&](int fromRow, int toRow) {
-    if (toRow <= fromRow) return;
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, ox, fromRow, image.width(), toRow - fromRow);
-    cairo_clip(cr);
-    cairo_set_matrix(cr, &user);
-    cairo_new_path(cr);
-    addShapePath(canvas, shape);
-    cairo_fill(cr);
-    cairo_restore(cr);
-  };
-  if (split) {
-    cairo_new_path(cr);
-    cairo_rectangle(cr, std::round(left), bandTop, std::round(right) - std::round(left), bandBottom - bandTop);
-    // Wholly covered pixels of an opaque gradient are the gradient itself: copied, not blended.
-    if (opaque) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    fillOutline(firstRow, bandTop);
-    fillOutline(bandBottom, endRow);
-  } else {
-    fillOutline(firstRow, endRow);
-  }
+  // Wholly covered pixels of an opaque gradient are the gradient itself: copied, not blended.
+  fillShapeInParts(canvas, user, shape, pixels, opaque ? CAIRO_OPERATOR_SOURCE : cairo_get_operator(cr));
   cairo_restore(cr);
   canvas.beginPath();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "kit/blur.h"
@@ -52,25 +53,12 @@ void fillShape(host::Canvas& canvas, const Shape& shape, const host::Paint& pain
   canvas.beginPath();
 }
 
-bool whole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
-
-// A plain colour over an outline whose upright sides lie on whole device pixels: the rows between
-// its rounded corners are wholly covered, so they are filled as one rectangle (cheap, and the same
-// pixels), and only the rows with the corners go through the outline.
-bool fillColourInBands(host::Canvas& canvas, const Shape& shape, Color colour) {
-  const host::Matrix m = canvas.getTransform();
-  if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0) || shape.rect.w <= 0 || shape.rect.h <= 0) return false;
-  const double left = m.a * shape.rect.x + m.e, right = m.a * shape.rect.right() + m.e;
-  if (!whole(left) || !whole(right)) return false;
-  const double top = m.d * shape.rect.y + m.f, bottom = m.d * shape.rect.bottom() + m.f;
-  const double topCorners = std::max(shape.corners.topLeft, shape.corners.topRight);
-  const double bottomCorners = std::max(shape.corners.bottomLeft, shape.corners.bottomRight);
-  const int firstRow = static_cast<int>(std::floor(top)), endRow = static_cast<int>(std::ceil(bottom));
-  const int bandTop = std::clamp(static_cast<int>(std::ceil(m.d * (shape.rect.y + topCorners) + m.f)), firstRow, endRow);
-  const int bandBottom =
-      std::clamp(static_cast<int>(std::floor(m.d * (shape.rect.bottom() - bottomCorners) + m.f)), bandTop, endRow);
+// A plain colour over an outline on an upright canvas: the pixels it covers wholly are filled as
+// one rectangle (cheap, and the same pixels), and only the rest goes through the outline.
+bool fillColourInParts(host::Canvas& canvas, const Shape& shape, Color colour) {
+  const std::optional<ShapePixels> pixels = shapePixels(canvas.getTransform(), shape);
   // Small shapes gain nothing.
-  if ((bandBottom - bandTop) * (right - left) < 4096) return false;
+  if (!pixels || pixels->whole.area() < 4096) return false;
   const double alpha = colour.a * canvas.globalAlpha();
   if (alpha <= 0) return true;
 
@@ -81,24 +69,7 @@ bool fillColourInBands(host::Canvas& canvas, const Shape& shape, Color colour) {
   cairo_identity_matrix(cr);
   cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, alpha);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-  const int x0 = static_cast<int>(std::round(left)), x1 = static_cast<int>(std::round(right));
-  auto fillOutline = [&](int fromRow, int toRow) {
-    if (toRow <= fromRow) return;
-    cairo_save(cr);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x0, fromRow, x1 - x0, toRow - fromRow);
-    cairo_clip(cr);
-    cairo_set_matrix(cr, &user);
-    cairo_new_path(cr);
-    addShapePath(canvas, shape);
-    cairo_fill(cr);
-    cairo_restore(cr);
-  };
-  cairo_new_path(cr);
-  cairo_rectangle(cr, x0, bandTop, x1 - x0, bandBottom - bandTop);
-  cairo_fill(cr);
-  fillOutline(firstRow, bandTop);
-  fillOutline(bandBottom, endRow);
+  fillShapeInParts(canvas, user, shape, *pixels, cairo_get_operator(cr));
   cairo_restore(cr);
   canvas.beginPath();
   return true;
@@ -259,7 +230,7 @@ void paintLook(host::Canvas& canvas, const Look& look, Rect rect, const std::vec
   const Shape shape = outlineOf(look, rect);
   paintShadows(canvas, shape, shadows);
   if (const Color* colour = std::get_if<Color>(&look.fill)) {
-    if (!fillColourInBands(canvas, shape, *colour)) fillShape(canvas, shape, host::Paint{*colour});
+    if (!fillColourInParts(canvas, shape, *colour)) fillShape(canvas, shape, host::Paint{*colour});
   } else if (auto paint = paintOf(look.fill, rect)) {
     if (!fillWithGradientImage(canvas, shape, look.fill, rect, *paint)) fillShape(canvas, shape, *paint);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sproutle::kit {
 
@@ -20,7 +21,74 @@ Corners fitted(Corners c, double w, double h) {
   return {c.topLeft * factor, c.topRight * factor, c.bottomRight * factor, c.bottomLeft * factor};
 }
 
+// A device coordinate as a whole pixel, rounded down or up; a coordinate within a millionth of a
+// whole pixel is that pixel.
+int pixelDown(double v) {
+  const double near = std::round(v);
+  const double snapped = std::abs(v - near) < 1e-6 ? near : std::floor(v);
+  return static_cast<int>(std::clamp(snapped, -1e9, 1e9));
+}
+int pixelUp(double v) {
+  const double near = std::round(v);
+  const double snapped = std::abs(v - near) < 1e-6 ? near : std::ceil(v);
+  return static_cast<int>(std::clamp(snapped, -1e9, 1e9));
+}
+
 }  // namespace
+
+PixelBox intersected(const PixelBox& a, const PixelBox& b) {
+  PixelBox r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+  return r.empty() ? PixelBox{} : r;
+}
+
+std::optional<ShapePixels> shapePixels(const host::Matrix& m, const Shape& shape) {
+  if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return std::nullopt;
+  const Rect& r = shape.rect;
+  const Corners& c = shape.corners;
+  const double left = m.a * r.x + m.e, right = m.a * r.right() + m.e;
+  const double top = m.d * r.y + m.f, bottom = m.d * r.bottom() + m.f;
+  if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) return std::nullopt;
+  if (!(r.w > 0) || !(r.h > 0)) return ShapePixels{};
+  const double sidesTop = m.d * (r.y + std::max(c.topLeft, c.topRight)) + m.f;
+  const double sidesBottom = m.d * (r.bottom() - std::max(c.bottomLeft, c.bottomRight)) + m.f;
+  ShapePixels pixels;
+  pixels.touched = {pixelDown(left), pixelDown(top), pixelUp(right), pixelUp(bottom)};
+  pixels.whole = intersected(pixels.touched, {pixelUp(left), pixelUp(sidesTop), pixelDown(right), pixelDown(sidesBottom)});
+  return pixels;
+}
+
+void fillShapeInParts(host::Canvas& canvas, const cairo_matrix_t& user, const Shape& shape, const ShapePixels& pixels,
+                      cairo_operator_t wholeOperator) {
+  cairo_t* cr = canvas.raw();
+  auto throughOutline = [&](const PixelBox& part) {
+    if (part.empty()) return;
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
+    cairo_new_path(cr);
+    addShapePath(canvas, shape);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  };
+  const PixelBox& all = pixels.touched;
+  const PixelBox& whole = pixels.whole;
+  if (whole.empty()) {
+    throughOutline(all);
+    return;
+  }
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, whole.x0, whole.y0, whole.x1 - whole.x0, whole.y1 - whole.y0);
+  cairo_set_operator(cr, wholeOperator);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  throughOutline({all.x0, all.y0, all.x1, whole.y0});      // the rows with the top corners
+  throughOutline({all.x0, whole.y1, all.x1, all.y1});      // the rows with the bottom corners
+  throughOutline({all.x0, whole.y0, whole.x0, whole.y1});  // the left side's part pixels
+  throughOutline({whole.x1, whole.y0, all.x1, whole.y1});  // the right side's
+}
 
 Shape outlineOf(const Look& look, Rect rect) {
   Corners corners = look.capsule ? Corners::all(std::min(rect.w, rect.h) / 2) : look.radii;

@@ -1,5 +1,9 @@
 #pragma once
 // The rounded outline of a box, grown, shrunk and turned into a path.
+#include <cairo.h>
+
+#include <optional>
+
 #include "host/canvas.h"
 #include "kit/box.h"
 
@@ -19,6 +23,30 @@ Shape grownShape(const Shape& shape, double by);
 Shape movedShape(Shape shape, double dx, double dy);
 // Adds the outline as a closed sub-path to the current path.
 void addShapePath(host::Canvas& canvas, const Shape& shape);
+// Device pixels [x0, x1) × [y0, y1).
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  double area() const { return empty() ? 0.0 : double(x1 - x0) * double(y1 - y0); }
+};
+PixelBox intersected(const PixelBox& a, const PixelBox& b);
+
+// On a canvas that draws upright, the device pixels a shape touches, and those it covers wholly:
+// the rows between its rounded corners and the columns between its sides (empty when none).
+// Nothing for a turned or skewed canvas.
+struct ShapePixels {
+  PixelBox touched, whole;
+};
+std::optional<ShapePixels> shapePixels(const host::Matrix& m, const Shape& shape);
+
+// Fills the shape on an upright canvas with the source set on cairo in device space (an identity
+// matrix) and the fill rule set: the wholly covered pixels as one rectangle with `wholeOperator`,
+// the rest of `pixels.touched` through the outline clipped around them. The pixels are the same as
+// the outline filled in one go, for far less work on a large shape. `user` is the canvas's own
+// transform, in which the outline is traced.
+void fillShapeInParts(host::Canvas& canvas, const cairo_matrix_t& user, const Shape& shape, const ShapePixels& pixels,
+                      cairo_operator_t wholeOperator);
+
 // The canvas's current device pixels per unit (its transform's scale).
 double deviceScaleOf(const host::Canvas& canvas);
 

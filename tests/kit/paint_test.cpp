@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "kit/layout.h"
+#include "kit/paint_look.h"
 #include "kit/shape.h"
 
 namespace sproutle::kit {
@@ -159,48 +162,60 @@ TEST(Paint, TextDrawsItsGlyphsInItsColour) {
   EXPECT_GT(green, 50);
 }
 
-// A plain fill comes out exactly as its outline filled in one go would, wherever it lies on the
-// pixels and whatever its corners and colour.
-TEST(Paint, PlainFillSameAsItsOutlineFilled) {
+// A fill, plain or gradient, comes out exactly as its outline filled in one go would, wherever it
+// lies on the pixels and whatever its corners and colours.
+TEST(Paint, FillSameAsItsOutlineFilled) {
   struct Case {
     double x, y, w, h, radius, scale;
     const char* colour;
   };
   const Case cases[] = {{10, 10, 200, 120, 16, 2, "#33669980"}, {10.5, 7.25, 180, 90.5, 12, 2, "#ffffff1a"},
                         {4, 6, 150, 100, 0, 1, "#20408033"},     {3.5, 2.5, 160, 110, 40, 2, "#ff000040"},
-                        {8, 8, 120, 100, 8, 2, "#2f3a57"}};
+                        {8, 8, 120, 100, 8, 2, "#2f3a57"},       {15.3, 40.7, 119.37, 195.2, 16, 2, "#ffffff0f"},
+                        {7.6, 3.2, 90.55, 60.1, 10, 1, "#2f3a57"}, {2.25, 2.75, 60.4, 20.3, 10.15, 1.5, "#00000066"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.colour) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
-    const int w = static_cast<int>(std::ceil((c.x + c.w + 10) * c.scale));
-    const int h = static_cast<int>(std::ceil((c.y + c.h + 10) * c.scale));
-    Box box = Box().size(c.w, c.h).radius(c.radius).fill(c.colour);
-    layout(box, c.w, c.h);
-    box.frame.x = c.x;
-    box.frame.y = c.y;
-    auto backdrop = [&](host::Canvas& canvas) {
-      canvas.setFillStyle(host::Paint{rgba("#80c040")});
-      canvas.fillRect(0, 0, w / 2.0, h);
-      canvas.scale(c.scale, c.scale);
-    };
-    host::Image painted(w, h);
-    host::Canvas onPainted(painted);
-    backdrop(onPainted);
-    paint(box, onPainted);
+    const Fill fills[] = {rgba(c.colour), verticalGradient(c.colour, "#f4f7ff"),
+                          horizontalGradient("#2f3a57", c.colour)};
+    for (const Fill& fill : fills) {
+      SCOPED_TRACE(std::string(c.colour) + " at " + std::to_string(c.x) + "," + std::to_string(c.y) + ", fill " +
+                   std::to_string(fill.index()));
+      const int w = static_cast<int>(std::ceil((c.x + c.w + 10) * c.scale));
+      const int h = static_cast<int>(std::ceil((c.y + c.h + 10) * c.scale));
+      Box box = Box().size(c.w, c.h).radius(c.radius).fill(fill);
+      layout(box, c.w, c.h);
+      box.frame.x = c.x;
+      box.frame.y = c.y;
+      auto backdrop = [&](host::Canvas& canvas) {
+        canvas.setFillStyle(host::Paint{rgba("#80c040")});
+        canvas.fillRect(0, 0, w / 2.0, h);
+        canvas.scale(c.scale, c.scale);
+      };
+      host::Image painted(w, h);
+      host::Canvas onPainted(painted);
+      backdrop(onPainted);
+      paint(box, onPainted);
 
-    host::Image expected(w, h);
-    host::Canvas onExpected(expected);
-    backdrop(onExpected);
-    onExpected.setFillStyle(host::Paint{rgba(c.colour)});
-    onExpected.beginPath();
-    addShapePath(onExpected, Shape{Rect{c.x, c.y, c.w, c.h}, Corners::all(c.radius)});
-    onExpected.fill();
+      host::Image expected(w, h);
+      host::Canvas onExpected(expected);
+      backdrop(onExpected);
+      const Rect rect{c.x, c.y, c.w, c.h};
+      onExpected.setFillStyle(*paintOf(fill, rect));
+      onExpected.beginPath();
+      addShapePath(onExpected, Shape{rect, Corners::all(c.radius)});
+      onExpected.fill();
 
-    int differing = 0;
-    for (int y = 0; y < h; ++y) {
-      differing += std::memcmp(painted.data() + y * painted.stride(), expected.data() + y * expected.stride(),
-                               static_cast<std::size_t>(w) * 4) != 0;
+      // A plain colour gives the very same pixels; a gradient worked out along another span of
+      // pixels may round a channel one step the other way, and no further.
+      const int allowed = std::holds_alternative<Color>(fill) ? 0 : 1;
+      int largest = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w * 4; ++x) {
+          largest = std::max(largest, std::abs(painted.data()[y * painted.stride() + x] -
+                                               expected.data()[y * expected.stride() + x]));
+        }
+      }
+      EXPECT_LE(largest, allowed);
     }
-    EXPECT_EQ(differing, 0) << "rows differ";
   }
 }
 
