@@ -12,33 +12,15 @@
 #include "garden/catalogue.h"
 #include "host/headless_platform.h"
 #include "host/memory_store.h"
-#include "full_garden.h"
+#include "game_rig.h"
 
 using namespace sproutle;
 
 namespace {
 
-using bench::fullGarden;
-
-struct Rig {
-  // New Year's first day (its confetti falls); the daily gift was taken, so no panel opens by itself.
-  explicit Rig(double scale) : platform(prepared(store), host::HeadlessOptions{560, 900, scale}) {
-    game = std::make_unique<app::Game>(platform, app::GameConfig{});
-    game->flow().useGarden(fullGarden());
-    platform.advance(2000);  // past the splash
-  }
-  // As the menu's start button does: the menu goes, the garden shows.
-  void enterGarden() {
-    game->flow().ui().close();
-    game->flow().enter();
-  }
-  static host::Store& prepared(host::Store& store) {
-    store.write("tavimo.tm.sproutle", R"({"v":1,"daily":{"last":"2026-01-01","step":1,"total":1}})");
-    return store;
-  }
-  host::MemoryStore store;
-  host::HeadlessPlatform platform;
-  std::unique_ptr<app::Game> game;
+// New Year's first day: its confetti falls over the menu.
+struct Rig : bench::GameRig {
+  explicit Rig(double scale) : GameRig(scale, bench::kNewYearsDay, 2000) {}  // past the splash
 };
 
 // One display refresh per iteration, with the virtual clocks moving as in the real loop (the layers'

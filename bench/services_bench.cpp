@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/game.h"
-#include "full_garden.h"
+#include "game_rig.h"
 #include "host/headless_platform.h"
 #include "host/local_time.h"
 #include "host/memory_store.h"
@@ -154,21 +154,9 @@ BENCHMARK(BuildServicesBar)->Unit(benchmark::kMillisecond);
 // The whole game on the headless platform at 560 × 900, scale 2, showing its menu over the full
 // garden on a winter day: the services bar, and the season's snow falling over the window. Today's
 // gift was taken, so no panel opens by itself.
-struct MenuRig {
-  static constexpr double kWinterNoonMs = 1800446400000;  // 2027-01-20 12:00 UTC
-
-  MenuRig() : platform(prepared(store), host::HeadlessOptions{560, 900, 2, kWinterNoonMs}) {
-    game = std::make_unique<app::Game>(platform, app::GameConfig{});
-    game->flow().useGarden(bench::fullGarden());
-    platform.advance(3000);  // past the splash, the menu's entrance and the daily gift's moment
-  }
-  static host::Store& prepared(host::Store& store) {
-    store.write("tavimo.tm.sproutle", R"({"v":1,"daily":{"last":"2027-01-20","step":1,"total":1}})");
-    return store;
-  }
-  host::MemoryStore store;
-  host::HeadlessPlatform platform;
-  std::unique_ptr<app::Game> game;
+struct MenuRig : sproutle::bench::GameRig {
+  // Past the splash, the menu's entrance and the daily gift's moment.
+  MenuRig() : GameRig(2, sproutle::bench::kWinterNoon, 3000) {}
 };
 
 // One display refresh per iteration, the virtual clocks moving as in the real loop.
