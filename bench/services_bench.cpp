@@ -1,6 +1,6 @@
 // Opening a services panel at 560 × 900, scale 2: painting its tiles, building its tree, laying it
 // out and drawing it, as the controller does on every open; and the services bar on its own.
-// Budgets: opening any panel or shop tab with its tiles painted takes at most 8 ms; a frame of the
+// Budgets: opening any panel or shop tab with its tiles painted takes at most 8 ms (wall clock); a frame of the
 // whole game's menu, with the services bar and winter's snow falling, takes at most 4 ms.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,7 @@
 #include "services/season_refresh.h"
 #include "services/services_view.h"
 #include "services/tile_cache.h"
+#include "services/tile_painter.h"
 #include "services/wallet_store.h"
 
 namespace {
@@ -80,10 +81,13 @@ struct Bench {
     v.keyDisplay = "TAV-7K3QZ-M9XWP-2HDRT-B4NVC";
     v.itemTile = [](const CatalogueItem& item, double size) { return paintTile(item.palette, item.motif, item.style, size); };
     v.seasonTile = [](const SeasonEntry& s, double size) { return paintTile(s.palette, s.motif, "season", size); };
+    v.tilePainter = tilesAside ? painter : nullptr;
     return v;
   }
 
   double nowMs = host::wallMsOfLocal(2027, 1, 10, 12);
+  bool tilesAside = true;  // as the controller does: the tiles on screen are painted on a second thread
+  std::shared_ptr<TilePainter> painter = std::make_shared<TilePainter>();
   host::MemoryStore store;
   SeasonState state;
   std::unique_ptr<WalletStore> wallet;
@@ -96,8 +100,9 @@ struct Bench {
 // `keptTiles`: the tiles of earlier openings are kept in a tile cache, as the controller keeps
 // them (every opening after the first of a tab); otherwise every opening paints the tiles it shows,
 // as the first opening of a tab after start does.
-void OpenPanel(benchmark::State& state, const char* panel, const char* tab, bool keptTiles) {
+void OpenPanel(benchmark::State& state, const char* panel, const char* tab, bool keptTiles, bool tilesAside = true) {
   Bench b;
+  b.tilesAside = tilesAside;
   b.layers.compose(b.canvas);
   auto cache = std::make_shared<TileCache>();
   for (auto _ : state) {
@@ -127,18 +132,26 @@ const bool kFixedRuns = [] {
   return true;
 }();
 
+// An opening is timed by the wall clock, as the player waits for it; the CPU column is the whole
+// program's, both threads.
+void asOpenings(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+
 // The budget, 8 ms, holds for these: every opening paints its tiles.
-BENCHMARK_CAPTURE(OpenPanel, daily, "daily", "looks", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenPanel, season, "season", "looks", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenPanel, shop_looks, "shop", "looks", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenPanel, shop_seasons, "shop", "season", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenPanel, shop_effects, "shop", "fx", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenPanel, shop_key, "shop", "key", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenPanel, daily_kept_tiles, "daily", "looks", true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenPanel, season_kept_tiles, "season", "looks", true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenPanel, shop_looks_kept_tiles, "shop", "looks", true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenPanel, shop_seasons_kept_tiles, "shop", "season", true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OpenPanel, shop_effects_kept_tiles, "shop", "fx", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenPanel, daily, "daily", "looks", false)->Apply(asOpenings);
+BENCHMARK_CAPTURE(OpenPanel, season, "season", "looks", false)->Apply(asOpenings);
+BENCHMARK_CAPTURE(OpenPanel, shop_looks, "shop", "looks", false)->Apply(asOpenings);
+BENCHMARK_CAPTURE(OpenPanel, shop_seasons, "shop", "season", false)->Apply(asOpenings);
+BENCHMARK_CAPTURE(OpenPanel, shop_effects, "shop", "fx", false)->Apply(asOpenings);
+BENCHMARK_CAPTURE(OpenPanel, shop_key, "shop", "key", false)->Apply(asOpenings);
+// For comparison: the shop's Looks tab with its tiles painted on the one thread, where they show.
+BENCHMARK_CAPTURE(OpenPanel, shop_looks_one_thread, "shop", "looks", false, false)->Apply(asOpenings);
+BENCHMARK_CAPTURE(OpenPanel, daily_kept_tiles, "daily", "looks", true)->Apply(asOpenings);
+BENCHMARK_CAPTURE(OpenPanel, season_kept_tiles, "season", "looks", true)->Apply(asOpenings);
+BENCHMARK_CAPTURE(OpenPanel, shop_looks_kept_tiles, "shop", "looks", true)->Apply(asOpenings);
+BENCHMARK_CAPTURE(OpenPanel, shop_seasons_kept_tiles, "shop", "season", true)->Apply(asOpenings);
+BENCHMARK_CAPTURE(OpenPanel, shop_effects_kept_tiles, "shop", "fx", true)->Apply(asOpenings);
 
 // The bar is built each time the menu screen is drawn again.
 void BuildServicesBar(benchmark::State& state) {

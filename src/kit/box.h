@@ -85,6 +85,9 @@ struct ImageContent {
 struct Drawing {
   double width = 0, height = 0;
   std::function<void(host::Canvas&, double width, double height)> draw;
+  // Optional: told the display scale when a layer is about to paint a new tree with this drawing on
+  // screen, before any of it is painted, so that slow work can start ahead (on another thread).
+  std::function<void(double scale)> prepare{};
 };
 
 // A single-line text field. What is typed lives in the layer until the tree is replaced.

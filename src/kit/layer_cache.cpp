@@ -179,6 +179,12 @@ void LayerCache::redraw(const Box& tree, LiveState& live, const View& view, Imag
   const Rect window = view.window();
   const double scale = view.scale;
 
+  // Drawings that can start their work ahead are told first, before anything is painted.
+  walkVisible(tree, window, &live, [scale](const Box& box, double, double, Rect) {
+    if (const auto* art = std::get_if<Drawing>(&box.content); art && art->prepare) art->prepare(scale);
+    return true;
+  });
+
   // Animated boxes get images of their own, moved and faded when composed; the rest is cached.
   skip_.clear();
   walkVisiblePaths(tree, window, &live, [&](const Box& box, const BoxPath& path, double dx, double dy, Rect clip) {

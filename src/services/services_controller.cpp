@@ -8,6 +8,7 @@
 #include "services/player_key.h"
 #include "services/season_points.h"
 #include "services/tile_cache.h"
+#include "services/tile_painter.h"
 
 namespace sproutle::services {
 
@@ -29,7 +30,8 @@ ServicesController::ServicesController(host::Platform& platform, kit::Layers& la
       settings_(std::move(settings)),
       file_(builtInSeasonsFile()),
       clock_(settings_.clock ? settings_.clock : std::function<double()>([&platform] { return platform.wallClockMs(); })),
-      tiles_(std::make_shared<TileCache>(SIZE_MAX, kKeptTileBytes)) {}
+      tiles_(std::make_shared<TileCache>(SIZE_MAX, kKeptTileBytes)),
+      painter_(std::make_shared<TilePainter>()) {}
 
 ServicesController::~ServicesController() {
   *alive_ = false;
@@ -249,6 +251,33 @@ double ServicesController::tileScale() const {
   return std::min(scale, kMaxTileScale);
 }
 
+namespace {
+
+// Tiles are painted from values alone: the tile painter may paint them on a thread of its own.
+host::Image paintItemTile(const CatalogueItem& tileItem, double size, double scale) {
+  const int pixels = static_cast<int>(std::ceil(size * scale));
+  host::Image image(pixels, pixels);
+  host::Canvas canvas(image);
+  canvas.scale(scale, scale);
+  scene::drawItemTile(canvas, size, size, scenePalette(tileItem.palette), tileItem.motif, tileItem.style);
+  return image;
+}
+
+// The season as the file in use has it; nothing when the file has no such entry.
+host::Image paintSeasonTile(const std::vector<SeasonEntry>& seasons, const SeasonEntry& season, double size,
+                            double scale) {
+  const int pixels = static_cast<int>(std::ceil(size * scale));
+  host::Image image(pixels, pixels);
+  auto entry = std::find_if(seasons.begin(), seasons.end(), [&](const SeasonEntry& e) { return e.id == season.id; });
+  if (entry == seasons.end()) return image;
+  host::Canvas canvas(image);
+  canvas.scale(scale, scale);
+  scene::drawItemTile(canvas, size, size, scenePalette(entry->palette), entry->motif, "season");
+  return image;
+}
+
+}  // namespace
+
 host::Image ServicesController::itemTile(const CatalogueItem& tileItem, double size) const {
   const double scale = tileScale();
   const int pixels = static_cast<int>(std::ceil(size * scale));
@@ -256,22 +285,7 @@ host::Image ServicesController::itemTile(const CatalogueItem& tileItem, double s
   host::Canvas canvas(image);
   canvas.scale(scale, scale);
   if (host_.preview && host_.preview(tileItem.slot, tileItem, canvas, size, size)) return image;
-  scene::drawItemTile(canvas, size, size, scenePalette(tileItem.palette), tileItem.motif, tileItem.style);
-  return image;
-}
-
-host::Image ServicesController::seasonTile(const SeasonEntry& season, double size) const {
-  const double scale = tileScale();
-  const int pixels = static_cast<int>(std::ceil(size * scale));
-  host::Image image(pixels, pixels);
-  // The season as the file in use has it; nothing when the file has no such entry.
-  auto entry = std::find_if(file_.seasons.begin(), file_.seasons.end(),
-                            [&](const SeasonEntry& e) { return e.id == season.id; });
-  if (entry == file_.seasons.end()) return image;
-  host::Canvas canvas(image);
-  canvas.scale(scale, scale);
-  scene::drawItemTile(canvas, size, size, scenePalette(entry->palette), entry->motif, "season");
-  return image;
+  return paintItemTile(tileItem, size, scale);
 }
 
 std::string ServicesController::playerKeyText() {
@@ -302,8 +316,17 @@ ServicesView ServicesController::view() {
   v.shopTab = shopTab_;
   v.keyActive = isKeyActive(platform_.store());
   if (v.keyActive) v.keyDisplay = keyDisplayForm(playerKeyText());
-  v.itemTile = [this](const CatalogueItem& tileItem, double size) { return itemTile(tileItem, size); };
-  v.seasonTile = [this](const SeasonEntry& season, double size) { return seasonTile(season, size); };
+  const double scale = tileScale();
+  v.seasonTile = [scale, seasons = file_.seasons](const SeasonEntry& season, double size) {
+    return paintSeasonTile(seasons, season, size, scale);
+  };
+  if (host_.preview) {
+    // The host's previews are its own drawing, done on this thread when a tile shows.
+    v.itemTile = [this](const CatalogueItem& tileItem, double size) { return itemTile(tileItem, size); };
+  } else {
+    v.itemTile = [scale](const CatalogueItem& tileItem, double size) { return paintItemTile(tileItem, size, scale); };
+    v.tilePainter = painter_;
+  }
   v.tileCache = tiles_;
   return v;
 }

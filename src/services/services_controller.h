@@ -135,8 +135,7 @@ class ServicesController {
   bool owns(const std::string& itemId) const;
   bool inUse(const CatalogueItem& item) const;
   ServicesView view();
-  host::Image itemTile(const CatalogueItem& item, double size) const;
-  host::Image seasonTile(const SeasonEntry& season, double size) const;
+  host::Image itemTile(const CatalogueItem& item, double size) const;  // with the host's preview
   double tileScale() const;
   std::string playerKeyText();
   void showPanel(bool fromHidden, bool samePanel);
@@ -169,6 +168,7 @@ class ServicesController {
   bool developerMode_ = false;
 
   std::shared_ptr<TileCache> tiles_;
+  std::shared_ptr<TilePainter> painter_;
 
   std::vector<ServicesToast> toasts_;
   std::uint64_t nextToastSerial_ = 1;

@@ -32,6 +32,7 @@ using SeasonTilePainter = std::function<host::Image(const SeasonEntry& season, d
 // Tiles painted for earlier builds, kept for later ones: a tile's art depends only on the item (or
 // season), its size and the display scale. Keep one for as long as the painters stay the same.
 class TileCache;
+class TilePainter;
 
 struct ServicesView {
   double width = 560, height = 900;  // the window, logical pixels
@@ -61,6 +62,9 @@ struct ServicesView {
   ItemTilePainter itemTile;
   SeasonTilePainter seasonTile;
   std::shared_ptr<TileCache> tileCache;  // optional: without one, every build paints its tiles anew
+  // Optional: paints the tiles on screen on a thread of its own while the rest of the panel is drawn.
+  // With one, the painters above may be called on that thread: they must use only what they hold.
+  std::shared_ptr<TilePainter> tilePainter;
 };
 
 // Ids of boxes the controller reaches after a build.

@@ -1,6 +1,7 @@
 // Tiles of items and seasons. A tile is painted the first time it shows on screen, then kept with
 // the tree (and in the view's tile cache, when it has one): a shop tab holds dozens of cards, and
-// most of them are below the fold.
+// most of them are below the fold. With a tile painter, the tiles on screen are painted on its
+// thread while the panel around them is drawn.
 #include <cairo.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "services/panel_views.h"
 #include "services/services_look.h"
 #include "services/tile_cache.h"
+#include "services/tile_painter.h"
 
 namespace sproutle::services::views {
 
@@ -86,23 +88,53 @@ void showTile(host::Canvas& canvas, const host::Image& picture, double w, double
   cairo_restore(cr);
 }
 
-kit::Box paintedWhenShown(std::function<host::Image()> paint, const TileArt& art,
-                          std::shared_ptr<TileCache> cache, double size, double corners) {
-  auto picture = std::make_shared<std::optional<host::Image>>();
-  return kit::drawing(size, size, [paint = std::move(paint), picture, cache, art, size, corners](
-                                      host::Canvas& canvas, double w, double h) {
-    if (!*picture) {
+// What a tile box keeps between its build and its drawing: the picture once it has one, and the
+// tile being painted for it on the painter's thread, with the scale that was asked for.
+struct TileState {
+  std::optional<host::Image> picture;
+  std::shared_ptr<PendingTile> pending;
+  double pendingScale = 0;
+};
+
+kit::Box paintedWhenShown(std::function<host::Image()> paint, const TileArt& art, const ServicesView& view,
+                          double size, double corners) {
+  auto state = std::make_shared<TileState>();
+  auto cache = view.tileCache;
+  // The tile with its corners cut, as kept and shown.
+  auto cutTile = [paint = std::move(paint), size, corners] {
+    host::Image picture = paint();
+    cutRoundCorners(picture, size, corners);
+    return picture;
+  };
+  auto keyAt = [art, size, corners](double scale) {
+    return TileCache::keyOf(art.id, art.palette, art.motif, art.style, size, corners, scale);
+  };
+  kit::Box box = kit::drawing(size, size, [cutTile, state, cache, keyAt](host::Canvas& canvas, double w, double h) {
+    if (!state->picture) {
       const double scale = std::min(std::abs(canvas.getTransform().a), kMaxTileScale);
-      const std::string key = TileCache::keyOf(art.id, art.palette, art.motif, art.style, size, corners, scale);
-      if (cache) *picture = cache->find(key);
-      if (!*picture) {
-        *picture = paint();
-        cutRoundCorners(**picture, size, corners);
-        if (cache) cache->keep(key, **picture);
+      const std::string key = keyAt(scale);
+      if (cache) state->picture = cache->find(key);
+      if (!state->picture) {
+        state->picture = state->pending && state->pendingScale == scale ? state->pending->take() : cutTile();
+        if (cache) cache->keep(key, *state->picture);
       }
+      state->pending.reset();
     }
-    if ((*picture)->valid()) showTile(canvas, **picture, w, h);
+    if (state->picture->valid()) showTile(canvas, *state->picture, w, h);
   });
+  if (view.tilePainter) {
+    std::get<kit::Drawing>(box.content).prepare = [cutTile, state, cache, keyAt,
+                                                  painter = std::weak_ptr<TilePainter>(view.tilePainter)](double scale) {
+      if (state->picture || state->pending) return;
+      const double tileScale = std::min(std::abs(scale), kMaxTileScale);
+      if (cache && (state->picture = cache->find(keyAt(tileScale)))) return;
+      if (auto tiles = painter.lock()) {
+        state->pending = tiles->ask(cutTile);
+        state->pendingScale = tileScale;
+      }
+    };
+  }
+  return box;
 }
 
 }  // namespace
@@ -110,14 +142,13 @@ kit::Box paintedWhenShown(std::function<host::Image()> paint, const TileArt& art
 kit::Box itemTile(const ServicesView& view, const CatalogueItem& item, double size, double corners) {
   if (!view.itemTile) return look::tileBox(nullptr, size, corners, item.palette.base);
   return paintedWhenShown([painter = view.itemTile, item, size] { return painter(item, size); },
-                          TileArt{item.id, item.palette, item.motif, item.style}, view.tileCache, size, corners);
+                          TileArt{item.id, item.palette, item.motif, item.style}, view, size, corners);
 }
 
 kit::Box seasonTile(const ServicesView& view, const SeasonEntry& season, double size, double corners) {
   if (!view.seasonTile) return look::tileBox(nullptr, size, corners, season.palette.base);
   return paintedWhenShown([painter = view.seasonTile, season, size] { return painter(season, size); },
-                          TileArt{"season:" + season.id, season.palette, season.motif, "season"}, view.tileCache, size,
-                          corners);
+                          TileArt{"season:" + season.id, season.palette, season.motif, "season"}, view, size, corners);
 }
 
 std::string daysLeftText(int daysLeft) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace sproutle::kit {
 namespace {
@@ -346,6 +348,29 @@ Box list(int rows) {
   std::vector<Box> items;
   for (int i = 0; i < rows; ++i) items.push_back(Box().height(50).fill(i % 2 ? "#ffffff" : "#000000"));
   return column({column(std::move(items)).scroll("list").height(100)});
+}
+
+// Drawings on screen are told the scale before any of the layer is painted; those scrolled out of
+// view are not told, and none is told again while the tree stays.
+TEST_F(LayersTest, DrawingsOnScreenArePreparedBeforeAnyIsDrawn) {
+  layers.resize(200, 200, 2);
+  std::vector<std::string> events;
+  std::vector<Box> rows;
+  for (int i = 0; i < 6; ++i) {
+    Box art = drawing(40, 40, [&events, i](host::Canvas&, double, double) { events.push_back("draw " + std::to_string(i)); });
+    std::get<Drawing>(art.content).prepare = [&events, i](double scale) {
+      events.push_back("prepare " + std::to_string(i) + " at " + std::to_string(static_cast<int>(scale)));
+    };
+    rows.push_back(Box().height(50).add(std::move(art)));
+  }
+  layers.show(kAbove, column({column(std::move(rows)).scroll("list").height(120)}), InputRule::Window);
+  compose();
+  const std::vector<std::string> expected{"prepare 0 at 2", "prepare 1 at 2", "prepare 2 at 2",
+                                          "draw 0",         "draw 1",         "draw 2"};
+  EXPECT_EQ(events, expected);
+  nowMs += 500;
+  compose();
+  EXPECT_EQ(events, expected);
 }
 
 TEST_F(LayersTest, WheelAndDragScrollWithinTheContent) {

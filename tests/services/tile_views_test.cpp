@@ -1,9 +1,13 @@
 // Tiles are painted when they first show, once per tree, and kept across builds in a tile cache.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+
 #include "kit/layers.h"
 #include "services/services_view.h"
 #include "services/tile_cache.h"
+#include "services/tile_painter.h"
 #include "view_fixture.h"
 
 namespace sproutle::services::testing {
@@ -71,6 +75,38 @@ TEST(TileViews, ATileCacheKeepsTilesForTheNextBuild) {
     }
   }
   EXPECT_EQ(cache->size(), static_cast<std::size_t>(counter.painted));  // the second opening painted nothing
+}
+
+// With a tile painter, the tiles on screen are painted on its thread ahead of the panel: each once,
+// and the panel comes out the same as with every tile painted where it shows.
+TEST(TileViews, ATilePainterPaintsTheSameTilesOnce) {
+  ViewFixture f;
+  auto frameOf = [&](std::shared_ptr<TilePainter> painter, std::atomic<int>& painted) {
+    ServicesView view = f.view("shop", "looks");
+    view.itemTile = [&painted](const CatalogueItem& item, double size) {
+      ++painted;
+      return paintedTile(item.palette, item.motif, item.style, size);
+    };
+    view.tilePainter = std::move(painter);
+    kit::Layers layers([] { return 0.0; });
+    layers.resize(560, 900, 2);
+    layers.show(kPanelLayer, servicesPanelLayer(view), kit::InputRule::Window);
+    host::Image frame(1120, 1800);
+    host::Canvas canvas(frame);
+    layers.compose(canvas);
+    return frame;
+  };
+  std::atomic<int> paintedHere{0}, paintedAside{0};
+  const host::Image here = frameOf(nullptr, paintedHere);
+  const host::Image aside = frameOf(std::make_shared<TilePainter>(), paintedAside);
+  EXPECT_GT(paintedHere, 0);
+  EXPECT_EQ(paintedAside, paintedHere);
+  int differing = 0;
+  for (int y = 0; y < here.height(); ++y) {
+    differing += std::memcmp(here.data() + y * here.stride(), aside.data() + y * aside.stride(),
+                             static_cast<std::size_t>(here.width()) * 4) != 0;
+  }
+  EXPECT_EQ(differing, 0) << "rows differ";
 }
 
 TEST(TileCache, DropsTheLeastRecentlyUsedPastItsBound) {
