@@ -7,29 +7,26 @@ namespace sproutle::services {
 host::Image PendingTile::take() {
   std::unique_lock lock(mutex_);
   if (state_ == State::Waiting) {
-    state_ = State::Painting;
-    lock.unlock();
-    host::Image picture = paint_();
-    lock.lock();
-    picture_ = std::move(picture);
-    state_ = State::Done;
-    paint_ = nullptr;
-    return picture_;
+    paintHere(lock);
+  } else {
+    done_.wait(lock, [this] { return state_ == State::Done; });
   }
-  done_.wait(lock, [this] { return state_ == State::Done; });
   return picture_;
 }
 
 void PendingTile::paintIfWaiting() {
   std::unique_lock lock(mutex_);
-  if (state_ != State::Waiting) return;
+  if (state_ == State::Waiting) paintHere(lock);
+}
+
+void PendingTile::paintHere(std::unique_lock<std::mutex>& lock) {
   state_ = State::Painting;
   lock.unlock();
   host::Image picture = paint_();
   lock.lock();
   picture_ = std::move(picture);
-  state_ = State::Done;
   paint_ = nullptr;
+  state_ = State::Done;
   done_.notify_all();
 }
 

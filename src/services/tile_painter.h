@@ -24,6 +24,9 @@ class PendingTile {
   void paintIfWaiting();
 
  private:
+  // Paints it on this thread: called holding `lock` while the tile is waiting; returns holding it.
+  void paintHere(std::unique_lock<std::mutex>& lock);
+
   enum class State { Waiting, Painting, Done };
   std::mutex mutex_;
   std::condition_variable done_;

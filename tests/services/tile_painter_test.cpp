@@ -35,15 +35,20 @@ struct CountedJob {
   }
 };
 
-TEST(TilePainter, PaintsOnItsOwnThreadAndThePanelWaitsForThat) {
-  TilePainter painter;
+// A painter inside its first tile until that is let go.
+struct BusyPainter {
+  BusyPainter() : first(painter.ask(held.job())) { held.begun.get_future().wait(); }
   HeldJob held;
-  auto first = painter.ask(held.job());
-  held.begun.get_future().wait();  // the painter is inside it
+  TilePainter painter;
+  std::shared_ptr<PendingTile> first;
+};
+
+TEST(TilePainter, PaintsOnItsOwnThreadAndThePanelWaitsForThat) {
+  BusyPainter busy;
   CountedJob counted;
-  auto second = painter.ask(counted.job());
-  auto firstTaken = std::async(std::launch::async, [&] { return first->take(); });
-  held.letGo.set_value();
+  auto second = busy.painter.ask(counted.job());
+  auto firstTaken = std::async(std::launch::async, [&] { return busy.first->take(); });
+  busy.held.letGo.set_value();
   EXPECT_EQ(firstTaken.get().width(), 1);  // the panel waited rather than painting it again
 
   const host::Image picture = second->take();
@@ -54,32 +59,26 @@ TEST(TilePainter, PaintsOnItsOwnThreadAndThePanelWaitsForThat) {
 }
 
 TEST(TilePainter, ThePanelPaintsATileThePainterHasNotBegun) {
-  TilePainter painter;
-  HeldJob held;
-  auto first = painter.ask(held.job());
-  held.begun.get_future().wait();
+  BusyPainter busy;
   CountedJob counted;
-  auto second = painter.ask(counted.job());
+  auto second = busy.painter.ask(counted.job());
   EXPECT_EQ(second->take().height(), 2);  // does not wait behind the first
   EXPECT_EQ(counted.paintedOn.load(), std::this_thread::get_id());
-  held.letGo.set_value();
-  first->take();
+  busy.held.letGo.set_value();
+  busy.first->take();
   EXPECT_EQ(counted.runs, 1);  // the painter passed over it
 }
 
 TEST(TilePainter, LeavesTilesNobodyWantsAnyMore) {
-  TilePainter painter;
-  HeldJob held;
-  auto first = painter.ask(held.job());
-  held.begun.get_future().wait();
+  BusyPainter busy;
   CountedJob dropped;
-  painter.ask(dropped.job());  // its panel went before the painter reached it
+  busy.painter.ask(dropped.job());  // its panel went before the painter reached it
   std::promise<void> lastDone;
-  auto third = painter.ask([&] {
+  auto third = busy.painter.ask([&] {
     lastDone.set_value();
     return host::Image(1, 1);
   });
-  held.letGo.set_value();
+  busy.held.letGo.set_value();
   lastDone.get_future().wait();  // the painter has gone past the dropped tile
   EXPECT_EQ(dropped.runs, 0);
   EXPECT_NE(third->take().width(), 0);
@@ -89,12 +88,9 @@ TEST(TilePainter, StopsWithTilesStillAsked) {
   CountedJob counted;
   std::shared_ptr<PendingTile> waiting;
   {
-    TilePainter painter;
-    HeldJob held;
-    auto first = painter.ask(held.job());
-    held.begun.get_future().wait();
-    waiting = painter.ask(counted.job());
-    held.letGo.set_value();
+    BusyPainter busy;
+    waiting = busy.painter.ask(counted.job());
+    busy.held.letGo.set_value();
   }  // gone with a tile still asked: the panel paints it when it shows
   EXPECT_EQ(waiting->take().width(), 3);
   EXPECT_EQ(counted.runs, 1);
