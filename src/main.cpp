@@ -105,6 +105,7 @@ int runHeadless(const app::Options& options, const Network& network, const Launc
   headless.height = options.height;
   headless.scale = options.scale;
   headless.wallStartMs = options.nowMs.value_or(realWallClockMs());
+  host::registerEmbeddedFonts();  // without them text falls back to the system's sans-serif
   host::HeadlessPlatform platform(store, headless);
   // Closing the client (after the game) lets keep-alive requests finish, for at most 2 s.
   std::unique_ptr<host::CurlHttpClient> http = httpClient(network, platform.mailbox());
@@ -136,15 +137,26 @@ int runHeadless(const app::Options& options, const Network& network, const Launc
 
 int runWindow(const app::Options& options, const Network& network, const Launch& launch, host::Store& store) {
   app::AutomationDriver driver;  // outlives the platform: the stdin reader answers through it
+  host::SdlWindowOptions windowOptions{options.width, options.height, options.nowMs, {}};
+  // The splash shows while the game sets itself up; its first frame has the splash on top as well.
+  // It is drawn (and the fonts found) on another thread while the window system starts, at the size
+  // the window is asked for.
+  const host::WindowSize asked = host::SdlPlatform::askedSize(windowOptions);
+  host::Image splash;
+  host::readTextLanguage();
+  windowOptions.alongside = [&splash, asked] {
+    host::registerEmbeddedFonts();
+    splash = app::drawSplashFrame(asked);
+  };
   std::string error;
-  std::unique_ptr<host::SdlPlatform> platform =
-      host::SdlPlatform::create(store, {options.width, options.height, options.nowMs}, error);
+  std::unique_ptr<host::SdlPlatform> platform = host::SdlPlatform::create(store, windowOptions, error);
   if (!platform) {
     std::cerr << "sproutle could not start: " << error << std::endl;
     return 1;
   }
-  // The splash shows while the game sets itself up; its first frame has the splash on top as well.
-  platform->present(app::drawSplashFrame(platform->windowSize()));
+  // The display's density or a window manager gave the window another size.
+  if (platform->windowSize() != asked) splash = app::drawSplashFrame(platform->windowSize());
+  platform->present(splash);
   std::unique_ptr<host::CurlHttpClient> http = httpClient(network, platform->mailbox());
   std::unique_ptr<update::ProgramUpdates> updates =
       programUpdates(*http, network, platform->mailbox(), update::systemInstallerHandoff(), launch);
@@ -194,7 +206,6 @@ int main(int argc, char** argv) {
   }
   network.caFile = app::resolveCaFile(options, std::getenv("SPROUTLE_CA_FILE"));
 
-  host::registerEmbeddedFonts();  // without them text falls back to the system's sans-serif
   Launch launch{std::vector<std::string>(argv + 1, argv + argc),
                 options.dataDir.empty() ? host::defaultDataDir() : options.dataDir};
   // Two copies on one folder would each save over the other's progress.

@@ -1,6 +1,7 @@
 #include "host/font_context.h"
 
 #include <fontconfig/fontconfig.h>
+#include <hb.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 #include <sys/mman.h>
@@ -89,6 +90,13 @@ struct ThreadContext {
 }  // namespace
 
 bool registerEmbeddedFonts() { return fontSetup().embedded; }
+
+void readTextLanguage() {
+  // Pango declares the call free of side effects: the result is kept so that it is made at all.
+  PangoLanguage* volatile pangoLanguage = pango_language_get_default();
+  (void)pangoLanguage;
+  hb_language_get_default();
+}
 
 PangoContext* threadPangoContext() {
   thread_local ThreadContext perThread;

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifndef _WIN32
+#include <locale.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -9,6 +13,8 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "host/identity.h"
 #include "host/os_random.h"
@@ -78,18 +84,68 @@ void catchHangUp() {
 
 // SDL looks for the session's message bus as it starts (for input methods). Without one, the bus
 // library would start a bus of its own (dbus-launch), which costs a process start and outlives us:
-// while SDL starts, the address names no bus, so it finds none at once.
-bool initVideo() {
+// while the window opens, the address names no bus, so it finds none at once.
+class NoBusWhileOpening {
+ public:
+  NoBusWhileOpening() {
 #ifndef _WIN32
-  const bool noBus = !hasSessionBus();
-  if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-  const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  return started;
-#else
-  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    hidden_ = !hasSessionBus();
+    if (hidden_) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 #endif
-}
+  }
+  ~NoBusWhileOpening() {
+#ifndef _WIN32
+    if (hidden_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+#endif
+  }
+  NoBusWhileOpening(const NoBusWhileOpening&) = delete;
+  NoBusWhileOpening& operator=(const NoBusWhileOpening&) = delete;
+
+ private:
+  bool hidden_ = false;
+};
+
+// Work done on another thread while the window opens, finished when this goes out of scope. As it
+// opens the input method, SDL sets the process's locale to the user's for a moment: the work keeps
+// the locale the program had, so that the numbers it reads and writes mean the same.
+class WorkAlongside {
+ public:
+  explicit WorkAlongside(const std::function<void()>& work) {
+    if (!work) return;
+#ifndef _WIN32
+    locale_t kept = duplocale(LC_GLOBAL_LOCALE);
+#else
+    void* kept = nullptr;
+#endif
+    try {
+      thread_ = std::thread([&work, kept] {
+#ifndef _WIN32
+        if (kept) uselocale(kept);
+#endif
+        work();
+#ifndef _WIN32
+        if (kept) {
+          uselocale(LC_GLOBAL_LOCALE);
+          freelocale(kept);
+        }
+#endif
+      });
+    } catch (const std::system_error&) {
+#ifndef _WIN32
+      if (kept) freelocale(kept);
+#endif
+      work();  // no thread to be had: done here, before the window system starts
+    }
+  }
+  ~WorkAlongside() {
+    if (thread_.joinable()) thread_.join();
+  }
+  WorkAlongside(const WorkAlongside&) = delete;
+  WorkAlongside& operator=(const WorkAlongside&) = delete;
+
+ private:
+  std::thread thread_;
+};
 
 double systemWallMs() {
   using namespace std::chrono;
@@ -111,18 +167,29 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(Store& store, const SdlWindowOp
   return platform;
 }
 
+WindowSize SdlPlatform::askedSize(const SdlWindowOptions& options) {
+  return {static_cast<double>(std::lround(std::max(options.width, kMinWidth))),
+          static_cast<double>(std::lround(std::max(options.height, kMinHeight))), 1.0};
+}
+
 std::string SdlPlatform::open(const SdlWindowOptions& options) {
-  std::string error;
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_APP_NAME, kProductName);
-  if (!initVideo()) return SDL_GetError();
+  NoBusWhileOpening noBus;
+  WorkAlongside alongside(options.alongside);  // finished before the bus is named again
+  return openWindow(options);
+}
+
+std::string SdlPlatform::openWindow(const SdlWindowOptions& options) {
+  std::string error;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return SDL_GetError();
   if (!realDisplay()) return "no display";
   catchHangUp();
 
-  int width = static_cast<int>(std::lround(std::max(options.width, kMinWidth)));
-  int height = static_cast<int>(std::lround(std::max(options.height, kMinHeight)));
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  const WindowSize asked = askedSize(options);
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(asked.width),
+                             static_cast<int>(asked.height),
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return std::string("cannot create the window: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(window_, static_cast<int>(kMinWidth), static_cast<int>(kMinHeight));

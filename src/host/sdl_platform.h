@@ -2,6 +2,7 @@
 // The platform with a real window, through SDL: the window of the game, frames paced by the
 // display, timers on the interface thread, input, clipboard, links, the audio device.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -25,6 +26,10 @@ namespace sproutle::host {
 struct SdlWindowOptions {
   double width = 560, height = 900;    // logical pixels at start
   std::optional<double> wallStartMs;   // pretend the wall clock started here (developers' --now)
+  // Work done on another thread while the window system starts (the first frame can be drawn
+  // meanwhile); it has finished when create() returns. It runs in the locale the program had when
+  // create() was called, and must not change the environment.
+  std::function<void()> alongside;
 };
 
 class SdlPlatform : public Platform, public DrivenWindow {
@@ -35,6 +40,9 @@ class SdlPlatform : public Platform, public DrivenWindow {
   // Opens the window, showing the background colour. Null with `error` set when it cannot.
   // The store is borrowed and must outlive the platform.
   static std::unique_ptr<SdlPlatform> create(Store& store, const SdlWindowOptions& options, std::string& error);
+  // The size the window is asked to open at, before it is open: the window's size when no display
+  // density or window manager changes it.
+  static WindowSize askedSize(const SdlWindowOptions& options);
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -95,6 +103,7 @@ class SdlPlatform : public Platform, public DrivenWindow {
  private:
   explicit SdlPlatform(Store& store);
   std::string open(const SdlWindowOptions& options);
+  std::string openWindow(const SdlWindowOptions& options);
   // Runs events, timers and frames until `untilMs` (monotonic) or until the window closes.
   int pump(double untilMs);
   bool runFrameIfDue();

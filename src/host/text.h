@@ -15,6 +15,10 @@ namespace sproutle::host {
 // Registers the embedded Fredoka 600 and 700 faces with fontconfig (once per process).
 // False when they cannot be used; text then falls back to the system sans-serif.
 bool registerEmbeddedFonts();
+// Text is laid out in the language of the program's locale, read once: this reads it now. Call it
+// before text is drawn on another thread while something may change the process's locale for a
+// moment (SDL does while the window system starts).
+void readTextLanguage();
 
 struct TextRun {
   std::string text;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "game_fixture.h"
 
@@ -41,6 +42,19 @@ TEST(SplashFrame, IsTheGamesFirstFrame) {
     EXPECT_EQ(early.height(), first.height());
     EXPECT_TRUE(samePixels(early, first)) << c.width << "x" << c.height << "@" << c.scale;
   }
+}
+
+// The window's splash is drawn on another thread while the window opens: it is the same picture
+// there, with the thread's own fonts and caches.
+TEST(SplashFrame, IsTheSameDrawnOnAnotherThread) {
+  host::HeadlessOptions options;
+  GameRig rig(options);
+  host::Image early;
+  std::thread([&early, size = rig.platform->windowSize()] { early = drawSplashFrame(size); }).join();
+  rig.start();
+  rig.platform->advance(host::HeadlessPlatform::kFrameMs);
+  ASSERT_TRUE(early.valid());
+  EXPECT_TRUE(samePixels(early, rig.platform->lastFrame()));
 }
 
 }  // namespace
