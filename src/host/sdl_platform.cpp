@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "host/identity.h"
 #include "host/os_random.h"
@@ -31,22 +32,31 @@ constexpr double kWheelStepPx = 48;
 // The loop wakes at least this often even when nothing is due.
 constexpr int kLongestWaitMs = 1000;
 
-// SDL wants straight alpha for the icon; Cairo images are premultiplied.
-void setWindowIcon(SDL_Window* window) {
-  Image icon = drawProgramIcon(64);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.width(), icon.height(), 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return;
-  auto* pixels = static_cast<Uint8*>(surface->pixels);
-  for (int y = 0; y < icon.height(); ++y) {
-    for (int x = 0; x < icon.width(); ++x) {
+constexpr int kIconPixels = 64;
+
+// The program's icon as SDL wants it: straight alpha (Cairo images are premultiplied), RGBA bytes.
+std::vector<Uint8> iconPixels() {
+  Image icon = drawProgramIcon(kIconPixels);
+  std::vector<Uint8> pixels(static_cast<std::size_t>(kIconPixels) * kIconPixels * 4);
+  if (!icon.valid()) return {};
+  for (int y = 0; y < kIconPixels; ++y) {
+    for (int x = 0; x < kIconPixels; ++x) {
       Color c = icon.pixel(x, y);
-      Uint8* p = pixels + y * surface->pitch + x * 4;
+      Uint8* p = pixels.data() + (static_cast<std::size_t>(y) * kIconPixels + x) * 4;
       p[0] = static_cast<Uint8>(std::lround(c.r * 255));
       p[1] = static_cast<Uint8>(std::lround(c.g * 255));
       p[2] = static_cast<Uint8>(std::lround(c.b * 255));
       p[3] = static_cast<Uint8>(std::lround(c.a * 255));
     }
   }
+  return pixels;
+}
+
+void setWindowIcon(SDL_Window* window, std::vector<Uint8>& pixels) {
+  if (pixels.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconPixels, kIconPixels, 32,
+                                                            kIconPixels * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
 }
@@ -110,7 +120,7 @@ class NoBusWhileOpening {
 // the locale the program had, so that the numbers it reads and writes mean the same.
 class WorkAlongside {
  public:
-  explicit WorkAlongside(const std::function<void()>& work) {
+  explicit WorkAlongside(std::function<void()> work) {
     if (!work) return;
 #ifndef _WIN32
     locale_t kept = duplocale(LC_GLOBAL_LOCALE);
@@ -118,7 +128,7 @@ class WorkAlongside {
     void* kept = nullptr;
 #endif
     try {
-      thread_ = std::thread([&work, kept] {
+      thread_ = std::thread([work, kept] {
 #ifndef _WIN32
         if (kept) uselocale(kept);
 #endif
@@ -176,9 +186,18 @@ std::string SdlPlatform::open(const SdlWindowOptions& options) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_APP_NAME, kProductName);
-  NoBusWhileOpening noBus;
-  WorkAlongside alongside(options.alongside);  // finished before the bus is named again
-  return openWindow(options);
+  std::vector<Uint8> icon;  // drawn alongside as well
+  std::string error;
+  {
+    NoBusWhileOpening noBus;
+    WorkAlongside alongside([&icon, &options] {
+      icon = iconPixels();
+      if (options.alongside) options.alongside();
+    });
+    error = openWindow(options);
+  }  // the work is finished before the bus is named again
+  if (error.empty()) setWindowIcon(window_, icon);
+  return error;
 }
 
 std::string SdlPlatform::openWindow(const SdlWindowOptions& options) {
@@ -193,7 +212,6 @@ std::string SdlPlatform::openWindow(const SdlWindowOptions& options) {
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return std::string("cannot create the window: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(window_, static_cast<int>(kMinWidth), static_cast<int>(kMinHeight));
-  setWindowIcon(window_);
 
   presenter_ = openPresenter(window_, forcedPresentPath(SDL_getenv("SPROUTLE_PRESENT")), error);
   if (!presenter_) return error;

@@ -25,6 +25,7 @@ frames=$(ask '{"cmd":"advance","ms":300}')
 geometry=$(xdotool getwindowgeometry "$window")
 echo "$geometry" | grep -q 'Geometry: 560x900' || fail "window opened as: $geometry"
 echo "$geometry" | grep -q 'Position: 360,62' || fail "window not centred on 1280x1024: $geometry"
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64 x 64 icon"
 
 # What reached the screen: the background in a corner, the title's green in the middle.
 import -window "$window" "$out/window.png" || fail "import failed"
