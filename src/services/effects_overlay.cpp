@@ -196,8 +196,8 @@ void EffectsOverlay::frame(double t) {
   const double dt = std::min(0.05, (t - last_) / 1000);
   last_ = t;
   if (hidden_) return;
-  clearSurface();
   const KindLook& look = lookOf(kind_);
+  dirty_.clear();
   for (std::size_t i = 0; i < ps_.size(); ++i) {
     Particle& p = ps_[i];
     p.ph += dt;
@@ -206,17 +206,21 @@ void EffectsOverlay::frame(double t) {
     p.rot += p.vr * dt;
     if (p.y > H_ + 30 || p.y < -40 || p.x < -40 || p.x > W_ + 40) {
       p = spawn(false);
+      unplaceParticle(i);
       continue;
     }
-    drawParticle(i, look.rocks ? 0.2 * std::sin(p.ph) : p.rot, look.opacity);
+    placeParticle(i, look.rocks ? 0.2 * std::sin(p.ph) : p.rot, look.opacity);
   }
+  if (whole_) dirty_.push_back({0, 0, surface_.width(), surface_.height()});
+  repaintChanged();
 }
 
-void EffectsOverlay::drawParticle(std::size_t i, double angle, double opacity) {
+void EffectsOverlay::placeParticle(std::size_t i, double angle, double opacity) {
   const Particle& p = ps_[i];
   Turned& turned = turned_[i];
   const double size = 2 * p.r;
-  if (turned.k != p.k || turned.size != size || std::fabs(angle - turned.angle) > kTurnTolerance) {
+  if (turned.k != p.k || turned.size != size || turned.opacity != opacity ||
+      std::fabs(angle - turned.angle) > kTurnTolerance) {
     // Whatever the turn, the picture stays within size / sqrt(2) of its centre.
     const int side = static_cast<int>(std::ceil(size * std::numbers::sqrt2)) + 2;
     if (turned.image.width() == side) {
@@ -225,35 +229,105 @@ void EffectsOverlay::drawParticle(std::size_t i, double angle, double opacity) {
       turned.image = host::Image(side, side);
     }
     host::Canvas canvas(turned.image);
-    paintTurned(canvas.raw(), pictureFor(p.k, size), side / 2.0, side / 2.0, size, angle, 1);
+    // Faded as it is turned: placing it is then a plain blend.
+    paintTurned(canvas.raw(), pictureFor(p.k, size), side / 2.0, side / 2.0, size, angle, opacity);
     turned.k = p.k;
     turned.size = size;
     turned.angle = angle;
+    turned.opacity = opacity;
+    turned.fresh = true;
   }
   // Placed on whole surface pixels: a picture moved by a fraction of a pixel would be filtered pixel
   // by pixel, several times the cost of a plain copy.
   const int side = turned.image.width();
   const int left = static_cast<int>(std::lround(p.x - side / 2.0));
   const int top = static_cast<int>(std::lround(p.y - side / 2.0));
-  cairo_t* cr = canvas_->raw();
-  cairo_set_source_surface(cr, turned.image.surface(), left, top);
-  cairo_paint_with_alpha(cr, opacity);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0);  // lets go of the picture
+  if (turned.shown && !turned.fresh && turned.left == left && turned.top == top && turned.side == side) return;
+  unplaceParticle(i);
+  turned.shown = true;
+  turned.fresh = false;
+  turned.left = left;
+  turned.top = top;
+  turned.side = side;
+  const Box box = onSurface(left, top, side);
+  if (box.w > 0) dirty_.push_back(box);
+}
 
+void EffectsOverlay::unplaceParticle(std::size_t i) {
+  Turned& turned = turned_[i];
+  if (!turned.shown) return;
+  turned.shown = false;
+  const Box box = onSurface(turned.left, turned.top, turned.side);
+  if (box.w > 0) dirty_.push_back(box);
+}
+
+EffectsOverlay::Box EffectsOverlay::onSurface(int left, int top, int side) const {
   Box box;
   box.x = std::max(0, left);
   box.y = std::max(0, top);
   box.w = std::min(surface_.width(), left + side) - box.x;
   box.h = std::min(surface_.height(), top + side) - box.y;
-  if (box.w > 0 && box.h > 0) {
-    drawn_.push_back(box);
-    changed_.push_back(box);
-    deviceFresh_ = false;
+  if (box.w <= 0 || box.h <= 0) return {};
+  return box;
+}
+
+// Only where particles left or arrived can the surface change: those boxes are wiped row by row,
+// and every particle that reaches into them is drawn again there, in order. Drawn within whole
+// pixels, a picture gives the same pixels there as drawn whole.
+void EffectsOverlay::repaintChanged() {
+  if (dirty_.empty()) return;
+  cairo_surface_flush(surface_.surface());
+  unsigned char* pixels = surface_.data();
+  const int stride = surface_.stride();
+  for (const Box& box : dirty_) {
+    for (int y = box.y; y < box.y + box.h; ++y) std::memset(pixels + y * stride + box.x * 4, 0, box.w * 4);
   }
+  surface_.markDirty();
+  cairo_t* cr = canvas_->raw();
+  drawn_.clear();
+  for (const Turned& turned : turned_) {
+    if (!turned.shown) continue;
+    const Box box = onSurface(turned.left, turned.top, turned.side);
+    if (box.w <= 0) continue;
+    drawn_.push_back(box);
+    bool any = false;
+    cairo_new_path(cr);
+    for (const Box& d : dirty_) {
+      const int x0 = std::max(box.x, d.x), y0 = std::max(box.y, d.y);
+      const int x1 = std::min(box.x + box.w, d.x + d.w), y1 = std::min(box.y + box.h, d.y + d.h);
+      if (x1 <= x0 || y1 <= y0) continue;
+      cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+      any = true;
+    }
+    if (!any) continue;
+    cairo_set_source_surface(cr, turned.image.surface(), turned.left, turned.top);
+    cairo_fill(cr);
+  }
+  cairo_new_path(cr);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);  // lets go of the last picture
+  changed_.insert(changed_.end(), dirty_.begin(), dirty_.end());
+  noteForDevice(dirty_);
+}
+
+void EffectsOverlay::noteForDevice(const std::vector<Box>& boxes) {
+  deviceFresh_ = false;
+  if (deviceWhole_) return;
+  // Many frames unshown: scaling everything up once costs less than keeping every box.
+  constexpr std::size_t kMostKept = 512;
+  if (deviceDirty_.size() + boxes.size() > kMostKept) {
+    deviceWhole_ = true;
+    deviceDirty_.clear();
+    return;
+  }
+  deviceDirty_.insert(deviceDirty_.end(), boxes.begin(), boxes.end());
 }
 
 void EffectsOverlay::reportChanges(std::vector<kit::Rect>& areas) {
-  for (const Box& box : changed_) areas.push_back({double(box.x), double(box.y), double(box.w), double(box.h)});
+  // Scaled up, a surface pixel smooths into the device pixels up to one surface pixel around it.
+  const double reach = layers_.scale() == 1 ? 0 : 1;
+  for (const Box& box : changed_) {
+    areas.push_back({box.x - reach, box.y - reach, box.w + 2 * reach, box.h + 2 * reach});
+  }
   changed_.clear();
 }
 
@@ -265,7 +339,11 @@ void EffectsOverlay::size(double width, double height) {
   canvas_ = std::make_unique<host::Canvas>(surface_);
   changed_.insert(changed_.end(), drawn_.begin(), drawn_.end());
   drawn_.clear();
+  // The new surface is blank: every particle is drawn anew at the next frame.
+  for (Turned& turned : turned_) turned.shown = false;
   deviceFresh_ = false;
+  deviceWhole_ = true;
+  deviceDirty_.clear();
 }
 
 void EffectsOverlay::onHidden() { hidden_ = true; }
@@ -292,8 +370,8 @@ void EffectsOverlay::clearSurface() {
   }
   changed_.insert(changed_.end(), drawn_.begin(), drawn_.end());
   surface_.markDirty();
+  noteForDevice(drawn_);
   drawn_.clear();
-  deviceFresh_ = false;
 }
 
 // The surface is at logical resolution. Once a frame, the boxes the last frame drew are scaled up
@@ -344,6 +422,8 @@ const host::Image& EffectsOverlay::scaleUp(double scale) {
       deviceScale_ = 0;
       deviceFresh_ = false;
     }
+    deviceWhole_ = true;
+    deviceDirty_.clear();
     if (!deviceFresh_) {
       deviceFresh_ = true;
       deviceDrawn_.clear();
@@ -358,34 +438,50 @@ const host::Image& EffectsOverlay::scaleUp(double scale) {
     device_ = host::Image(w, h);
     deviceCanvas_ = std::make_unique<host::Canvas>(device_);
     deviceScale_ = scale;
-    deviceDrawn_.clear();
     deviceFresh_ = false;
+    deviceWhole_ = true;
   }
   if (deviceFresh_) return device_;
   deviceFresh_ = true;
-  cairo_surface_flush(device_.surface());
-  unsigned char* pixels = device_.data();
-  const int stride = device_.stride();
-  for (const Box& box : deviceDrawn_) {
-    for (int y = box.y; y < box.y + box.h; ++y) std::memset(pixels + y * stride + box.x * 4, 0, box.w * 4);
-  }
-  device_.markDirty();
+  // A box of the surface in device pixels, `grow` surface pixels wider on every side.
+  const auto scaled = [&](const Box& box, int grow) {
+    const int x0 = std::max(0, static_cast<int>(std::floor((box.x - grow) * scale)));
+    const int y0 = std::max(0, static_cast<int>(std::floor((box.y - grow) * scale)));
+    const int x1 = std::min(w, static_cast<int>(std::ceil((box.x + box.w + grow) * scale)));
+    const int y1 = std::min(h, static_cast<int>(std::ceil((box.y + box.h + grow) * scale)));
+    return x1 > x0 && y1 > y0 ? Box{x0, y0, x1 - x0, y1 - y0} : Box{};
+  };
   deviceDrawn_.clear();
   for (const Box& box : drawn_) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(box.x * scale)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(box.y * scale)));
-    const int x1 = std::min(w, static_cast<int>(std::ceil((box.x + box.w) * scale)));
-    const int y1 = std::min(h, static_cast<int>(std::ceil((box.y + box.h) * scale)));
-    if (x1 > x0 && y1 > y0) deviceDrawn_.push_back({x0, y0, x1 - x0, y1 - y0});
+    const Box on = scaled(box, 0);
+    if (on.w > 0) deviceDrawn_.push_back(on);
   }
-  host::Canvas& canvas = *deviceCanvas_;
-  host::CanvasSaver saved(canvas);
-  canvas.beginPath();
-  for (const Box& box : deviceDrawn_) canvas.rect(box.x, box.y, box.w, box.h);
-  canvas.clip();
-  canvas.beginPath();
-  canvas.scale(scale, scale);
-  canvas.drawImage(surface_, 0, 0, surface_.width(), surface_.height());
+  // Every device pixel within the drawn boxes holds the surface scaled up. Scaled up, a surface
+  // pixel smooths into the device pixels up to one surface pixel around it: only those around the
+  // boxes that changed are scaled up again, each box on its own and written over (not blended),
+  // so that a pixel comes out the same whichever boxes it is scaled up with.
+  cairo_t* cr = deviceCanvas_->raw();
+  const auto refresh = [&](const Box& on) {
+    if (on.w <= 0) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, on.x, on.y, on.w, on.h);
+    cairo_clip(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, surface_.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  };
+  if (deviceWhole_) {
+    device_.clear();
+    for (const Box& on : deviceDrawn_) refresh(on);
+  } else {
+    for (const Box& box : deviceDirty_) refresh(scaled(box, 1));
+  }
+  deviceWhole_ = false;
+  deviceDirty_.clear();
   return device_;
 }
 

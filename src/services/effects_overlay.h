@@ -54,20 +54,33 @@ class EffectsOverlay {
   const std::vector<Particle>& particles() const { return ps_; }
   const std::vector<host::Image>& sprites() const { return sprites_; }
   const host::Image& surface() const { return surface_; }  // W x H pixels: logical resolution
+  // Wipes the whole surface and draws every particle again in each frame, ignoring what stayed in
+  // place (for comparing the two).
+  void drawWhole(bool whole) { whole_ = whole; }
 
  private:
   // Places a new particle: anywhere on the first placement, else just outside its entry edge.
   Particle spawn(bool first);
   void makeSprites(const scene::Palette& palette);
   const host::Image& pictureFor(int k, double size) const;
-  // Draws particle i turned by `angle` at `opacity` and notes the surface pixels it covers.
-  void drawParticle(std::size_t i, double angle, double opacity);
+  // Places particle i turned by `angle` at `opacity`, turning its picture again if it must, and
+  // notes the surface pixels it left and covers when it shows otherwise than in the last frame.
+  void placeParticle(std::size_t i, double angle, double opacity);
+  // Particle i shows no more (it left the window): where it was is drawn again.
+  void unplaceParticle(std::size_t i);
+  // Wipes the boxes that changed this frame and draws every particle again within them.
+  void repaintChanged();
+  struct Box;
+  // The part of a side x side picture at (left, top) that lies on the surface (empty when none).
+  Box onSurface(int left, int top, int side) const;
   void stop();
   void clearSurface();
   void compose(host::Canvas& canvas);
   // Brings the copy at device resolution up to date with the surface, and gives it (the surface
   // itself at scale 1).
   const host::Image& scaleUp(double scale);
+  // The surface changed in `boxes`: the copy at device resolution is out of date there.
+  void noteForDevice(const std::vector<Box>& boxes);
   // Appends where the surface changed since the last report (logical pixels).
   void reportChanges(std::vector<kit::Rect>& areas);
 
@@ -76,6 +89,7 @@ class EffectsOverlay {
   int z_;
   bool reduce_;
   bool hidden_ = false;
+  bool whole_ = false;
   std::string kind_ = "none";
   bool gold_ = false;
   std::vector<Particle> ps_;
@@ -83,12 +97,18 @@ class EffectsOverlay {
   // Each sprite again at smaller sizes, each at least 3/4 of the one before, so that any particle
   // is drawn from a picture at most a third larger than itself (a plain bilinear scaling).
   std::vector<std::vector<host::Image>> shrunk_;
-  // Each particle's picture, already scaled and turned; turned again only when its angle has moved
-  // on by a degree or two, because turning a picture costs several times more than placing it.
+  // Each particle's picture, already scaled, turned and faded to the kind's opacity; turned again
+  // only when its angle has moved on by a degree or two, because turning a picture costs several
+  // times more than placing it.
   struct Turned {
     host::Image image;
     int k = -1;
-    double size = 0, angle = 0;
+    double size = 0, angle = 0, opacity = 0;
+    bool fresh = false;  // drawn anew since the particle was last placed
+    // Where it was last placed on the surface: a particle that shows the same picture on the same
+    // pixels as in the frame before is neither wiped nor drawn again.
+    bool shown = false;
+    int left = 0, top = 0, side = 0;
   };
   std::vector<Turned> turned_;
   double last_ = 0;
@@ -101,11 +121,15 @@ class EffectsOverlay {
   };
   std::vector<Box> drawn_;
   std::vector<Box> changed_;  // drawn or wiped since the last report
+  std::vector<Box> dirty_;    // where this frame's particles left or arrived
   host::Image device_;        // the surface scaled up to device pixels, within deviceDrawn_
   std::unique_ptr<host::Canvas> deviceCanvas_;
   double deviceScale_ = 0;
   std::vector<Box> deviceDrawn_;
   bool deviceFresh_ = false;  // device_ shows what the surface holds
+  // Surface boxes that changed since device_ was last brought up to date, or all of it.
+  std::vector<Box> deviceDirty_;
+  bool deviceWhole_ = true;
   std::optional<host::TimerId> listener_;
 };
 

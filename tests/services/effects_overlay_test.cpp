@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -245,6 +246,58 @@ TEST(EffectsOverlay, AfterALongHideParticlesContinueFromWhereTheyWere) {
     // At most one display refresh of drift: the time hidden counts for nothing.
     EXPECT_LE(std::fabs(now.y - p.y), std::fabs(p.vy) * kFrame / 1000 + 1e-9) << i;
     EXPECT_GT(std::fabs(now.y - p.y), 0) << i;
+  }
+}
+
+// Particles that stay on the same pixels are neither wiped nor drawn again: the surface must still
+// be the one a whole redraw gives, and the reported changes must hold every pixel that changed.
+TEST(EffectsOverlay, RedrawingOnlyWhatMovedGivesTheSurfaceOfAWholeRedraw) {
+  for (const char* kind : {"snow", "bats", "lanterns", "confetti"}) {
+    OverlayRig partial, whole;
+    partial.overlay->set(kind, kWinter, "star");
+    whole.overlay->set(kind, kWinter, "star");
+    whole.overlay->drawWhole(true);
+    std::vector<unsigned char> before;
+    int width = 0, height = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+      if (frame == 70) {  // a smaller window: particles outside it come back at their edge
+        partial.overlay->size(420, 640);
+        whole.overlay->size(420, 640);
+      }
+      partial.platform.advance(kFrame);
+      whole.platform.advance(kFrame);
+      partial.layers.update();
+      const host::Image& a = partial.overlay->surface();
+      const host::Image& b = whole.overlay->surface();
+      ASSERT_EQ(a.width(), b.width());
+      ASSERT_EQ(a.height(), b.height());
+      for (int y = 0; y < a.height(); ++y) {
+        ASSERT_EQ(std::memcmp(a.data() + y * a.stride(), b.data() + y * b.stride(), a.width() * 4), 0)
+            << kind << ": frame " << frame << ", row " << y;
+      }
+      if (a.width() == width && a.height() == height) {
+        std::vector<char> reported(static_cast<std::size_t>(width) * height, 0);
+        for (const kit::Rect& r : partial.layers.changes()) {
+          const int x0 = std::max(0, static_cast<int>(std::floor(r.x)));
+          const int y0 = std::max(0, static_cast<int>(std::floor(r.y)));
+          const int x1 = std::min(width, static_cast<int>(std::ceil(r.x + r.w)));
+          const int y1 = std::min(height, static_cast<int>(std::ceil(r.y + r.h)));
+          for (int y = y0; y < y1; ++y) std::fill_n(reported.begin() + y * width + x0, std::max(0, x1 - x0), 1);
+        }
+        for (int y = 0; y < height; ++y) {
+          const unsigned char* now = a.data() + y * a.stride();
+          const unsigned char* was = before.data() + y * width * 4;
+          if (std::memcmp(now, was, width * 4) == 0) continue;
+          for (int x = 0; x < width; ++x) {
+            if (std::memcmp(now + x * 4, was + x * 4, 4) == 0 || reported[y * width + x]) continue;
+            FAIL() << kind << ": frame " << frame << " changed " << x << ", " << y << " unreported";
+          }
+        }
+      }
+      width = a.width(), height = a.height();
+      before.resize(static_cast<std::size_t>(width) * height * 4);
+      for (int y = 0; y < height; ++y) std::memcpy(before.data() + y * width * 4, a.data() + y * a.stride(), width * 4);
+    }
   }
 }
 
