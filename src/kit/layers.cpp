@@ -1,6 +1,7 @@
 #include "kit/layers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "kit/hit_test.h"
@@ -17,7 +18,8 @@ namespace {
 // Brings what the layer keeps by box id in line with a new tree shown at `nowMs`: animations start
 // for ids new to the layer, widths head for their new value, scroll positions are clamped to the new
 // content, and what belongs to boxes that are gone is dropped. Answers the ids of the tree.
-std::unordered_set<std::string> followNewTree(LiveState& live, const Box& tree, double nowMs) {
+// `scale` is device pixels per logical pixel.
+std::unordered_set<std::string> followNewTree(LiveState& live, const Box& tree, double nowMs, double scale) {
   std::unordered_set<std::string> ids;
   std::unordered_set<std::string> animationKeys;
   walkTree(tree, [&](const Box& box) {
@@ -30,7 +32,12 @@ std::unordered_set<std::string> followNewTree(LiveState& live, const Box& tree, 
     }
     if (box.widthTransition) {
       auto [it, fresh] = live.widths.try_emplace(box.id, Tween{box.frame.w, box.frame.w});
-      if (!fresh) {
+      if (!fresh && std::abs(box.frame.w - it->second.at(nowMs)) * scale < 1) {
+        // Less than a device pixel away, the width jumps there: eased, only the smoothing of its
+        // end would move, and the box would be drawn again in every frame of the transition (a
+        // slowly filling bar gets a new width every second).
+        it->second = Tween{box.frame.w, box.frame.w};
+      } else if (!fresh) {
         it->second.retarget(box.frame.w, nowMs, box.widthTransition->durationMs);
         it->second.curve = box.widthTransition->curve;
       }
@@ -106,7 +113,7 @@ void Layers::show(int z, Box tree, InputRule rule) {
   layer.cache.beforeNewTree(layer.tree, images_);
   layer.tree = std::move(tree);
   layout(*layer.tree, width_, height_);
-  const std::unordered_set<std::string> ids = followNewTree(layer.live, *layer.tree, now());
+  const std::unordered_set<std::string> ids = followNewTree(layer.live, *layer.tree, now(), scale_);
   fields_.forgetLayer(z);
   pointer_.treeReplaced(z, ids);
   selection_.treeReplaced(layer, ids);

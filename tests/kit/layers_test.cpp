@@ -598,6 +598,37 @@ TEST_F(LayersTest, WidthTransitionEasesToTheNewWidth) {
   EXPECT_EQ(filledTo(compose()), 120);
 }
 
+// A width less than a device pixel from where it stands jumps there instead of easing, so a bar
+// that creeps forward is not drawn again in every frame of a transition.
+TEST_F(LayersTest, AWidthChangeUnderADevicePixelJumps) {
+  struct Case {
+    double scale, from, to;  // percent of 200 px
+    bool eases;
+  };
+  for (const Case& c : {Case{1, 20, 20.4, false}, Case{1, 20, 21, true}, Case{2, 20, 20.2, false},
+                        Case{2, 20, 20.4, true}, Case{1, 60, 59.7, false}}) {
+    layers.resize(200, 200, c.scale);
+    auto bar = [](double percent) {
+      return column({Box().widthPercent(percent).height(10).fill("#ffffff").key("fill").transitionWidth({300})})
+          .align(Align::Start);
+    };
+    layers.show(kAbove, bar(c.from), InputRule::None);
+    compose();
+    nowMs += 1000;
+    compose();
+    ASSERT_FALSE(layers.needsFrame());
+    layers.show(kAbove, bar(c.to), InputRule::None);
+    compose();
+    nowMs += 20;
+    EXPECT_EQ(layers.needsFrame(), c.eases) << c.scale << ": " << c.from << " to " << c.to;
+    const int paints = layers.paintCount(kAbove);
+    nowMs += 20;
+    compose();
+    EXPECT_EQ(layers.paintCount(kAbove) > paints, c.eases) << c.scale << ": " << c.from << " to " << c.to;
+    nowMs += 1000;
+  }
+}
+
 TEST_F(LayersTest, PainterLayerDrawsBetweenTreeLayers) {
   layers.show(kBelow, column({Box().size(200, 200).fill("#ff0000")}), InputRule::None);
   layers.showPainter(7, [](host::Canvas& canvas, double) {
