@@ -17,7 +17,9 @@ namespace {
 constexpr int kSpriteSize = 48;
 constexpr double kSpriteMotifSize = 20;
 constexpr int kSmallestPicture = 8;
-constexpr double kTurnTolerance = 0.03;  // radians a particle's picture may lag behind its angle
+// How far (px) any pixel of a particle's picture may lag behind its turn; the picture reaches at most
+// half its size from its centre, and a small one turns further before any pixel moves that far.
+constexpr double kTurnTolerancePx = 0.5;
 constexpr double kMaxParticles = 46;
 constexpr double kAreaPerParticle = 26000;  // square logical px
 constexpr const char* kGoldLight = "#ffe48a";
@@ -220,7 +222,7 @@ void EffectsOverlay::placeParticle(std::size_t i, double angle, double opacity) 
   Turned& turned = turned_[i];
   const double size = 2 * p.r;
   if (turned.k != p.k || turned.size != size || turned.opacity != opacity ||
-      std::fabs(angle - turned.angle) > kTurnTolerance) {
+      std::fabs(angle - turned.angle) * size / 2 > kTurnTolerancePx) {
     // Whatever the turn, the picture stays within size / sqrt(2) of its centre.
     const int side = static_cast<int>(std::ceil(size * std::numbers::sqrt2)) + 2;
     if (turned.image.width() == side) {
