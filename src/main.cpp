@@ -157,6 +157,7 @@ int runWindow(const app::Options& options, const Network& network, const Launch&
   // The display's density or a window manager gave the window another size.
   if (platform->windowSize() != asked) splash = app::drawSplashFrame(platform->windowSize());
   platform->present(splash);
+  splash = host::Image();  // the window keeps it while it is shown, no longer
   std::unique_ptr<host::CurlHttpClient> http = httpClient(network, platform->mailbox());
   std::unique_ptr<update::ProgramUpdates> updates =
       programUpdates(*http, network, platform->mailbox(), update::systemInstallerHandoff(), launch);
