@@ -3,7 +3,7 @@
 frames, the share of one core the program uses while the full garden sits open, and the time from
 start to the first frame; then the resident memory after a run of play.
 
-    window_bench.py BUILD/sproutle [--cpu-seconds 30] [--play-seconds 600] [--paths surface,gpu]
+    window_bench.py BUILD/sproutle [--cpu-seconds 30] [--play-seconds 600] [--paths surface,gpu] [--starts 7]
 
 Figures come from /proc (user + system time, VmRSS). Goals: at most 0.05 of a core on the surface
 path, at most 100 ms to the first frame, at most 60 MB after ten minutes of play.
@@ -11,8 +11,10 @@ path, at most 100 ms to the first frame, at most 60 MB after ten minutes of play
 import argparse
 import json
 import os
+import select
 import shutil
 import sqlite3
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -49,20 +51,29 @@ def prepared_store(folder):
 
 
 def start_display():
-    for number in range(150, 200):
-        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            continue
-        server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                return server, f":{number}"
-            if server.poll() is not None:
+    """A virtual display that is ready before it is used (it names itself once it takes clients), and
+    that stays up between clients, as a desktop's display does: the game's start is timed, not the
+    server's."""
+    readable, writable = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(writable), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp", "-noreset"],
+                              pass_fds=(writable,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(writable)
+    named = b""
+    deadline = time.monotonic() + 10
+    while not named.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([readable], [], [], 0.1)
+        if ready:
+            chunk = os.read(readable, 16)
+            if not chunk:
                 break
-            time.sleep(0.05)
+            named += chunk
+    os.close(readable)
+    if not named.strip().isdigit():
         server.kill()
         server.wait()
-    sys.exit("could not start Xvfb")
+        sys.exit("could not start Xvfb")
+    return server, ":" + named.strip().decode()
 
 
 class Game:
@@ -122,18 +133,32 @@ class Game:
         self.process.wait(timeout=20)
 
 
+def start_times(binary, display, path, work, runs):
+    """Start to first frame and to the first answer over several starts of the game (its save there)."""
+    data = os.path.join(work, f"data-{path}")
+    prepared_store(data)
+    firsts, answers = [], []
+    for _ in range(runs):
+        game = Game(binary, data, display, path)
+        first, answered = game.first_frame_ms()
+        game.close()
+        firsts.append(first)
+        answers.append(answered)
+    return firsts, answers
+
+
 def measure_path(binary, display, path, cpu_seconds, work):
     data = os.path.join(work, f"data-{path}")
     prepared_store(data)
     game = Game(binary, data, display, path)
-    first, answered = game.first_frame_ms()
+    game.first_frame_ms()
     game.open_full_garden()
     before, clock = game.cpu_seconds(), time.monotonic()
     time.sleep(cpu_seconds)
     share = (game.cpu_seconds() - before) / (time.monotonic() - clock)
     game.ask({"cmd": "screenshot", "path": os.path.join(work, f"garden-{path}.png")})
     game.close()
-    return first, answered, share
+    return share
 
 
 def play(binary, display, seconds, work):
@@ -156,6 +181,7 @@ def main():
     parser.add_argument("--cpu-seconds", type=float, default=30)
     parser.add_argument("--play-seconds", type=int, default=600)
     parser.add_argument("--paths", default="surface,gpu")
+    parser.add_argument("--starts", type=int, default=7)
     args = parser.parse_args()
     if not shutil.which("Xvfb"):
         print("SKIP: Xvfb is not installed")
@@ -164,9 +190,11 @@ def main():
     work = tempfile.mkdtemp(prefix="sproutle-window-bench-")
     try:
         for path in args.paths.split(","):
-            first, answered, share = measure_path(args.binary, display, path, args.cpu_seconds, work)
-            print(f"window {path:8s} start to first frame {first:6.1f} ms (goal <= 100), "
-                  f"to the first answer {answered:6.1f} ms   "
+            firsts, answers = start_times(args.binary, display, path, work, args.starts)
+            share = measure_path(args.binary, display, path, args.cpu_seconds, work)
+            print(f"window {path:8s} start to first frame median {statistics.median(firsts):6.1f} ms, "
+                  f"least {min(firsts):6.1f} ms over {len(firsts)} starts (goal <= 100); "
+                  f"to the first answer median {statistics.median(answers):6.1f} ms   "
                   f"CPU with the full garden open {share:.3f} of a core over {args.cpu_seconds:.0f} s"
                   + (" (goal <= 0.05)" if path == "surface" else ""))
             sys.stdout.flush()
