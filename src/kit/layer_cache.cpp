@@ -384,14 +384,25 @@ void LayerCache::drawOnto(host::Canvas& frame, const Box& tree, const View& view
       frame.fillRect(hole.x + hole.w, hole.y, w - hole.x - hole.w, hole.h);
     }
   }
+  // A frame drawn again in bands: pieces wholly outside the band being drawn are passed over.
+  double clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+  cairo_clip_extents(frame.raw(), &clipX0, &clipY0, &clipX1, &clipY1);
+  cairo_matrix_t matrix;
+  cairo_get_matrix(frame.raw(), &matrix);
+  const bool inDevicePixels = matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 && matrix.yx == 0 && matrix.x0 == 0 &&
+                              matrix.y0 == 0;
   for (const Piece& piece : pieces_) {
+    const DeviceRect placed = piece.surface.placed();
+    if (inDevicePixels && (placed.x >= clipX1 || placed.y >= clipY1 || placed.x + placed.w <= clipX0 ||
+                           placed.y + placed.h <= clipY0)) {
+      continue;
+    }
     if (piece.opaque.empty()) {
       frame.drawImage(piece.surface.image, piece.surface.x, piece.surface.y);
       continue;
     }
     // Opaque pixels laid over the frame replace it: they are copied, which is far cheaper than
     // blending them, and the rest around them is blended.
-    const DeviceRect placed = piece.surface.placed();
     const DeviceRect& o = piece.opaque;
     cairo_t* cr = frame.raw();
     cairo_save(cr);
