@@ -42,7 +42,7 @@ def prepared_store(folder):
     os.makedirs(folder, exist_ok=True)
     db = sqlite3.connect(os.path.join(folder, "store.sqlite3"))
     db.execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)")
-    today = time.strftime("%Y-%m-%d")
+    today = NOW[:10] if NOW else time.strftime("%Y-%m-%d")
     for key, value in [("sproutle.debug", "1"),
                        ("tavimo.tm.sproutle", json.dumps({"v": 1, "daily": {"last": today, "step": 1, "total": 1}}))]:
         db.execute("INSERT OR REPLACE INTO kv VALUES (?, ?)", (key, value))
@@ -76,6 +76,9 @@ def start_display():
     return server, ":" + named.strip().decode()
 
 
+NOW = None  # the local time the game starts at (--now); the machine's clock when not given
+
+
 class Game:
     def __init__(self, binary, data, display, path):
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
@@ -84,7 +87,8 @@ class Game:
             env["SPROUTLE_PRESENT"] = path
         self.started = time.monotonic()
         self.started_wall_ms = time.time() * 1000
-        self.process = subprocess.Popen([binary, "--automation", "--data-dir", data], env=env, text=True,
+        when = ["--now", NOW] if NOW else []
+        self.process = subprocess.Popen([binary, "--automation", "--data-dir", data] + when, env=env, text=True,
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
 
     def ask(self, command):
@@ -182,7 +186,11 @@ def main():
     parser.add_argument("--play-seconds", type=int, default=600)
     parser.add_argument("--paths", default="surface,gpu")
     parser.add_argument("--starts", type=int, default=7)
+    parser.add_argument("--now", help="local ISO time to start the game at, e.g. 2027-01-20T22:00:00 "
+                                      "(fireflies come out at night)")
     args = parser.parse_args()
+    global NOW
+    NOW = args.now
     if not shutil.which("Xvfb"):
         print("SKIP: Xvfb is not installed")
         return
