@@ -116,8 +116,8 @@ host::Image renderFilledShape(const host::Matrix& m, int ox, int oy, int w, int 
 // (identical pixels).
 void fillFromImage(host::Canvas& canvas, const Shape& shape, const host::Image& image, int ox, int oy, bool opaque) {
   ShapePixels pixels = shapePixels(canvas.getTransform(), shape).value_or(ShapePixels{});
-  pixels.touched = {ox, oy, ox + image.width(), oy + image.height()};
-  pixels.whole = intersected(pixels.whole, pixels.touched);
+  pixels.touched = {ox, oy, image.width(), image.height()};
+  pixels.whole = within(pixels.whole, pixels.touched);
 
   cairo_t* cr = canvas.raw();
   cairo_matrix_t user;

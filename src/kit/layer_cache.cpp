@@ -108,13 +108,6 @@ std::vector<PlannedPiece> planPieces(const Box& root, Rect window, double scale,
   return plan;
 }
 
-DeviceRect within(DeviceRect a, DeviceRect b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  if (x1 <= x0 || y1 <= y0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // `painted`: device pixels the drawing to come covers opaquely, which need no clearing first.
 Surface surfaceFor(Rect area, double scale, ImagePool& pool, DeviceRect painted = {}) {
   const DeviceRect r = deviceRectOf(area, scale);

@@ -58,7 +58,7 @@ void fillShape(host::Canvas& canvas, const Shape& shape, const host::Paint& pain
 bool fillColourInParts(host::Canvas& canvas, const Shape& shape, Color colour) {
   const std::optional<ShapePixels> pixels = shapePixels(canvas.getTransform(), shape);
   // Small shapes gain nothing.
-  if (!pixels || pixels->whole.area() < 4096) return false;
+  if (!pixels || static_cast<double>(pixels->whole.w) * pixels->whole.h < 4096) return false;
   const double alpha = colour.a * canvas.globalAlpha();
   if (alpha <= 0) return true;
 

@@ -34,12 +34,10 @@ int pixelUp(double v) {
   return static_cast<int>(std::clamp(snapped, -1e9, 1e9));
 }
 
-}  // namespace
+// The device pixels from (x0, y0) up to but not including (x1, y1).
+DeviceRect between(int x0, int y0, int x1, int y1) { return {x0, y0, x1 - x0, y1 - y0}; }
 
-PixelBox intersected(const PixelBox& a, const PixelBox& b) {
-  PixelBox r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-  return r.empty() ? PixelBox{} : r;
-}
+}  // namespace
 
 std::optional<ShapePixels> shapePixels(const host::Matrix& m, const Shape& shape) {
   if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return std::nullopt;
@@ -52,19 +50,19 @@ std::optional<ShapePixels> shapePixels(const host::Matrix& m, const Shape& shape
   const double sidesTop = m.d * (r.y + std::max(c.topLeft, c.topRight)) + m.f;
   const double sidesBottom = m.d * (r.bottom() - std::max(c.bottomLeft, c.bottomRight)) + m.f;
   ShapePixels pixels;
-  pixels.touched = {pixelDown(left), pixelDown(top), pixelUp(right), pixelUp(bottom)};
-  pixels.whole = intersected(pixels.touched, {pixelUp(left), pixelUp(sidesTop), pixelDown(right), pixelDown(sidesBottom)});
+  pixels.touched = between(pixelDown(left), pixelDown(top), pixelUp(right), pixelUp(bottom));
+  pixels.whole = within(pixels.touched, between(pixelUp(left), pixelUp(sidesTop), pixelDown(right), pixelDown(sidesBottom)));
   return pixels;
 }
 
 void fillShapeInParts(host::Canvas& canvas, const cairo_matrix_t& user, const Shape& shape, const ShapePixels& pixels,
                       cairo_operator_t wholeOperator) {
   cairo_t* cr = canvas.raw();
-  auto throughOutline = [&](const PixelBox& part) {
+  auto throughOutline = [&](const DeviceRect& part) {
     if (part.empty()) return;
     cairo_save(cr);
     cairo_new_path(cr);
-    cairo_rectangle(cr, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+    cairo_rectangle(cr, part.x, part.y, part.w, part.h);
     cairo_clip(cr);
     cairo_set_matrix(cr, &user);
     cairo_new_path(cr);
@@ -72,22 +70,24 @@ void fillShapeInParts(host::Canvas& canvas, const cairo_matrix_t& user, const Sh
     cairo_fill(cr);
     cairo_restore(cr);
   };
-  const PixelBox& all = pixels.touched;
-  const PixelBox& whole = pixels.whole;
+  const DeviceRect& all = pixels.touched;
+  const DeviceRect& whole = pixels.whole;
   if (whole.empty()) {
     throughOutline(all);
     return;
   }
   cairo_save(cr);
   cairo_new_path(cr);
-  cairo_rectangle(cr, whole.x0, whole.y0, whole.x1 - whole.x0, whole.y1 - whole.y0);
+  cairo_rectangle(cr, whole.x, whole.y, whole.w, whole.h);
   cairo_set_operator(cr, wholeOperator);
   cairo_fill(cr);
   cairo_restore(cr);
-  throughOutline({all.x0, all.y0, all.x1, whole.y0});      // the rows with the top corners
-  throughOutline({all.x0, whole.y1, all.x1, all.y1});      // the rows with the bottom corners
-  throughOutline({all.x0, whole.y0, whole.x0, whole.y1});  // the left side's part pixels
-  throughOutline({whole.x1, whole.y0, all.x1, whole.y1});  // the right side's
+  const int allRight = all.x + all.w, allBottom = all.y + all.h;
+  const int wholeRight = whole.x + whole.w, wholeBottom = whole.y + whole.h;
+  throughOutline(between(all.x, all.y, allRight, whole.y));             // the rows with the top corners
+  throughOutline(between(all.x, wholeBottom, allRight, allBottom));     // the rows with the bottom corners
+  throughOutline(between(all.x, whole.y, whole.x, wholeBottom));        // the left side's part pixels
+  throughOutline(between(wholeRight, whole.y, allRight, wholeBottom));  // the right side's
 }
 
 Shape outlineOf(const Look& look, Rect rect) {

@@ -6,6 +6,7 @@
 
 #include "host/canvas.h"
 #include "kit/box.h"
+#include "kit/surface.h"
 
 namespace sproutle::kit {
 
@@ -23,19 +24,11 @@ Shape grownShape(const Shape& shape, double by);
 Shape movedShape(Shape shape, double dx, double dy);
 // Adds the outline as a closed sub-path to the current path.
 void addShapePath(host::Canvas& canvas, const Shape& shape);
-// Device pixels [x0, x1) × [y0, y1).
-struct PixelBox {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-  double area() const { return empty() ? 0.0 : double(x1 - x0) * double(y1 - y0); }
-};
-PixelBox intersected(const PixelBox& a, const PixelBox& b);
-
 // On a canvas that draws upright, the device pixels a shape touches, and those it covers wholly:
 // the rows between its rounded corners and the columns between its sides (empty when none).
 // Nothing for a turned or skewed canvas.
 struct ShapePixels {
-  PixelBox touched, whole;
+  DeviceRect touched, whole;
 };
 std::optional<ShapePixels> shapePixels(const host::Matrix& m, const Shape& shape);
 

@@ -7,6 +7,13 @@
 
 namespace sproutle::kit {
 
+DeviceRect within(DeviceRect a, DeviceRect b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 DeviceRect deviceRectOf(Rect area, double scale) {
   DeviceRect r;
   r.x = static_cast<int>(std::floor(area.x * scale));

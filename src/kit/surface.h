@@ -14,6 +14,9 @@ struct DeviceRect {
   bool operator==(const DeviceRect&) const = default;
 };
 
+// The device pixels in both (empty when none).
+DeviceRect within(DeviceRect a, DeviceRect b);
+
 // Device pixels that cover `area` (logical) at `scale`.
 DeviceRect deviceRectOf(Rect area, double scale);
 
