@@ -278,13 +278,7 @@ EffectsOverlay::Box EffectsOverlay::onSurface(int left, int top, int side) const
 // pixels, a picture gives the same pixels there as drawn whole.
 void EffectsOverlay::repaintChanged() {
   if (dirty_.empty()) return;
-  cairo_surface_flush(surface_.surface());
-  unsigned char* pixels = surface_.data();
-  const int stride = surface_.stride();
-  for (const Box& box : dirty_) {
-    for (int y = box.y; y < box.y + box.h; ++y) std::memset(pixels + y * stride + box.x * 4, 0, box.w * 4);
-  }
-  surface_.markDirty();
+  wipe(dirty_);
   cairo_t* cr = canvas_->raw();
   drawn_.clear();
   for (const Turned& turned : turned_) {
@@ -361,17 +355,21 @@ void EffectsOverlay::stop() {
   listener_.reset();
 }
 
-// Only what the last frame drew can be anything but transparent: those boxes are wiped row by row.
-void EffectsOverlay::clearSurface() {
-  if (drawn_.empty()) return;
+void EffectsOverlay::wipe(const std::vector<Box>& boxes) {
   cairo_surface_flush(surface_.surface());
   unsigned char* pixels = surface_.data();
   const int stride = surface_.stride();
-  for (const Box& box : drawn_) {
+  for (const Box& box : boxes) {
     for (int y = box.y; y < box.y + box.h; ++y) std::memset(pixels + y * stride + box.x * 4, 0, box.w * 4);
   }
-  changed_.insert(changed_.end(), drawn_.begin(), drawn_.end());
   surface_.markDirty();
+}
+
+// Only what the last frame drew can be anything but transparent: those boxes are wiped.
+void EffectsOverlay::clearSurface() {
+  if (drawn_.empty()) return;
+  wipe(drawn_);
+  changed_.insert(changed_.end(), drawn_.begin(), drawn_.end());
   noteForDevice(drawn_);
   drawn_.clear();
 }

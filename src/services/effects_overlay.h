@@ -74,6 +74,8 @@ class EffectsOverlay {
   // The part of a side x side picture at (left, top) that lies on the surface (empty when none).
   Box onSurface(int left, int top, int side) const;
   void stop();
+  // Makes the surface transparent within the boxes, row by row.
+  void wipe(const std::vector<Box>& boxes);
   void clearSurface();
   void compose(host::Canvas& canvas);
   // Brings the copy at device resolution up to date with the surface, and gives it (the surface
