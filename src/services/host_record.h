@@ -22,9 +22,9 @@ struct HostRecord {
   std::function<void()> onClose;  // after the panel layer has closed
   std::function<void()> onOpen;   // when the panel layer opens from hidden
   // May paint an item's tile itself (0, 0, w, h in logical units); true when it did.
-  std::function<bool(const std::string& slot, const CatalogueItem& item, host::Canvas& canvas, double w,
-                     double h)>
-      preview;
+  using Preview =
+      std::function<bool(const std::string& slot, const CatalogueItem& item, host::Canvas& canvas, double w, double h)>;
+  Preview preview;
 };
 
 }  // namespace sproutle::services

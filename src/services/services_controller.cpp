@@ -254,11 +254,14 @@ double ServicesController::tileScale() const {
 namespace {
 
 // Tiles are painted from values alone: the tile painter may paint them on a thread of its own.
-host::Image paintItemTile(const CatalogueItem& tileItem, double size, double scale) {
+// A host's preview, when given, may paint an item's tile itself.
+host::Image paintItemTile(const CatalogueItem& tileItem, double size, double scale,
+                          const HostRecord::Preview& preview = nullptr) {
   const int pixels = static_cast<int>(std::ceil(size * scale));
   host::Image image(pixels, pixels);
   host::Canvas canvas(image);
   canvas.scale(scale, scale);
+  if (preview && preview(tileItem.slot, tileItem, canvas, size, size)) return image;
   scene::drawItemTile(canvas, size, size, scenePalette(tileItem.palette), tileItem.motif, tileItem.style);
   return image;
 }
@@ -277,16 +280,6 @@ host::Image paintSeasonTile(const std::vector<SeasonEntry>& seasons, const Seaso
 }
 
 }  // namespace
-
-host::Image ServicesController::itemTile(const CatalogueItem& tileItem, double size) const {
-  const double scale = tileScale();
-  const int pixels = static_cast<int>(std::ceil(size * scale));
-  host::Image image(pixels, pixels);
-  host::Canvas canvas(image);
-  canvas.scale(scale, scale);
-  if (host_.preview && host_.preview(tileItem.slot, tileItem, canvas, size, size)) return image;
-  return paintItemTile(tileItem, size, scale);
-}
 
 std::string ServicesController::playerKeyText() {
   return playerKey(platform_.store(), [this](std::uint8_t* out, std::size_t count) { platform_.randomBytes(out, count); });
@@ -322,7 +315,9 @@ ServicesView ServicesController::view() {
   };
   if (host_.preview) {
     // The host's previews are its own drawing, done on this thread when a tile shows.
-    v.itemTile = [this](const CatalogueItem& tileItem, double size) { return itemTile(tileItem, size); };
+    v.itemTile = [scale, preview = host_.preview](const CatalogueItem& tileItem, double size) {
+      return paintItemTile(tileItem, size, scale, preview);
+    };
   } else {
     v.itemTile = [scale](const CatalogueItem& tileItem, double size) { return paintItemTile(tileItem, size, scale); };
     v.tilePainter = painter_;

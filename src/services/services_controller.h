@@ -135,7 +135,6 @@ class ServicesController {
   bool owns(const std::string& itemId) const;
   bool inUse(const CatalogueItem& item) const;
   ServicesView view();
-  host::Image itemTile(const CatalogueItem& item, double size) const;  // with the host's preview
   double tileScale() const;
   std::string playerKeyText();
   void showPanel(bool fromHidden, bool samePanel);

@@ -22,6 +22,7 @@ namespace {
 
 // Tiles are painted at the display scale, but never finer than twice the logical size.
 constexpr double kMaxTileScale = 2;
+double tileScaleAt(double displayScale) { return std::min(std::abs(displayScale), kMaxTileScale); }
 
 struct TileArt {
   std::string id;
@@ -111,7 +112,7 @@ kit::Box paintedWhenShown(std::function<host::Image()> paint, const TileArt& art
   };
   kit::Box box = kit::drawing(size, size, [cutTile, state, cache, keyAt](host::Canvas& canvas, double w, double h) {
     if (!state->picture) {
-      const double scale = std::min(std::abs(canvas.getTransform().a), kMaxTileScale);
+      const double scale = tileScaleAt(canvas.getTransform().a);
       const std::string key = keyAt(scale);
       if (cache) state->picture = cache->find(key);
       if (!state->picture) {
@@ -126,7 +127,7 @@ kit::Box paintedWhenShown(std::function<host::Image()> paint, const TileArt& art
     std::get<kit::Drawing>(box.content).prepare = [cutTile, state, cache, keyAt,
                                                   painter = std::weak_ptr<TilePainter>(view.tilePainter)](double scale) {
       if (state->picture || state->pending) return;
-      const double tileScale = std::min(std::abs(scale), kMaxTileScale);
+      const double tileScale = tileScaleAt(scale);
       if (cache && (state->picture = cache->find(keyAt(tileScale)))) return;
       if (auto tiles = painter.lock()) {
         state->pending = tiles->ask(cutTile);
